@@ -1,6 +1,6 @@
 #include "app/rendercommand.h"
 
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "mapdata/datasource.h"
 #include "mapdata/loader.h"
 #include "mapdata/namelists.h"

@@ -3,7 +3,7 @@
 // painted at its name position, from the file to the finished 1800-pixel picture.
 // Goal: under 100 ms.
 //   build/bench/oboro_bench --benchmark_filter=Choropleth
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/realdata.h"
 #include "common/paths.h"
 #include "common/textfile.h"

@@ -2,7 +2,7 @@
 // A session of the open map on real data for the benchmarks (realDataFolder): the
 // designated-city and duplicate-name lists read, as the main window reads them, and for
 // most benchmarks all Japan (areas 1 to 52) drawn at 1800 × 1800.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/realdata.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"

@@ -3,7 +3,7 @@
 // texts are rendered (every redraw after the first) and from a cold start.
 // Goal: a redraw of the labels within one 60 Hz frame (16 ms) on top of the map.
 //   build/bench/oboro_bench --benchmark_filter=Labels
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
 #include "labels/labellayer.h"

@@ -4,7 +4,7 @@
 // and reading the 50 files. Goal: the line layer within one 60 Hz frame (16 ms) on top
 // of the map.
 //   build/bench/oboro_bench --benchmark_filter=Lines
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
 #include "lines/linelayer.h"

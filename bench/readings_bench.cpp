@@ -2,7 +2,7 @@
 // a redraw builds the name list of the view, looks up every reading and writes it above
 // its name. Goal: the redraw within one 60 Hz frame (16 ms).
 //   build/bench/oboro_bench --benchmark_filter=Readings
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"

@@ -3,7 +3,7 @@
 // search paint on (1) or off (0). The difference is what the paint costs a drawing.
 // Goal: a zoom step with the paint within one 60 Hz frame (16 ms).
 //   build/bench/oboro_bench --benchmark_filter=SearchPaint
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"

@@ -3,7 +3,7 @@
 // redraw the map and replay every record; a paint click fills one municipality.
 // Goal: each within one 60 Hz frame (16 ms).
 //   build/bench/oboro_bench --benchmark_filter=Session
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"

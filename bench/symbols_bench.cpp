@@ -3,7 +3,7 @@
 // alone, and the whole redraw with and without the stamps.
 // Goal: the stamps add less than one 60 Hz frame (16 ms) to a redraw.
 //   build/bench/oboro_bench --benchmark_filter=Stamps
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"

@@ -5,12 +5,12 @@
 //
 // Controls are public and carry the names the rest of the program uses for them
 // (CBPrefBorder, Button9, UpDown1, ...); each also has that name as its objectName.
-#include "app/gui/messagebox.h"
+#include "common/gui/messagebox.h"
 #include "common/canvas.h"
 #include "mapdata/store.h"
 #include "app/config.h"
-#include "app/mapsession.h"
-#include "app/mousetools.h"
+#include "session/mapsession.h"
+#include "session/mousetools.h"
 #include "paint/paint.h"
 #include "search/municipalitysearch.h"
 #include "view/decorations.h"

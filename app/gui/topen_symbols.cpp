@@ -1,6 +1,6 @@
 // The main window's part of the symbols: the palette window, the button 地図記号, the menu
 // 記号 (palette, size, custom symbols) and the map cursor of the chosen symbol.
-#include "app/gui/cursors.h"
+#include "common/gui/cursors.h"
 #include "app/gui/topen.h"
 #include "symbols/gui/tpagesdlg.h"
 

@@ -42,4 +42,11 @@ bool showMessage(QWidget* parent, const Message& m)
     return box.exec() == QMessageBox::Ok;
 }
 
+bool MessageBoxSink::ask(const Message& m)
+{
+    Message q = m;
+    q.icon = MessageIcon::Question;
+    return showMessage(parent_, q);
+}
+
 } // namespace oboro

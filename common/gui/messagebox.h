@@ -21,12 +21,15 @@ inline bool showMessage(QWidget* parent, std::string text, std::string title, Me
 // answers questions.
 void setMessageInterceptor(std::function<bool(const Message&)> interceptor);
 
-// A sink that shows each message as a box over the parent.
-class BoxSink : public MessageSink {
+// The one sink of the windows: each message as a box over the parent, and questions
+// with OK and Cancel.
+class MessageBoxSink : public MessageSink {
 public:
     using MessageSink::show;
-    explicit BoxSink(QWidget* parent) : parent_(parent) {}
+    explicit MessageBoxSink(QWidget* parent = nullptr) : parent_(parent) {}
     void show(const Message& m) override { showMessage(parent_, m); }
+    // A confirmation with OK and Cancel; true for OK.
+    virtual bool ask(const Message& m);
 
 private:
     QWidget* parent_;

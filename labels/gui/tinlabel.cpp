@@ -2,7 +2,7 @@
 
 #include "common/gui/controls.h"
 
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "labels/gui/labelgridmodel.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // mouse, by longitude and latitude, by map units), label files, the colour and size of
 // labels, sorting, searching, showing and hiding. The table and the controls' values
 // live in the open map (MapSession); the window shows them and calls its operations.
-#include "app/gui/messagebox.h"
+#include "common/gui/messagebox.h"
 #include "common/canvas.h"
 
 #include <QDialog>

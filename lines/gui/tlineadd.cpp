@@ -2,8 +2,8 @@
 
 #include "common/gui/controls.h"
 
-#include "app/gui/updown.h"
-#include "app/mapsession.h"
+#include "common/gui/updown.h"
+#include "session/mapsession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

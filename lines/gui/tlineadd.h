@@ -4,7 +4,7 @@
 // paint borders. The state lives in the open map's session (LineEditor, DisplayedLines);
 // this window shows it and calls the session's operations. An edited line with unsaved
 // points is never dropped without asking 保存 / 破棄 / キャンセル.
-#include "app/gui/messagebox.h"
+#include "common/gui/messagebox.h"
 #include "lines/linefile.h"
 
 #include <QDialog>

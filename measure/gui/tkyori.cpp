@@ -2,7 +2,7 @@
 
 #include "common/gui/controls.h"
 
-#include "app/gui/updown.h"
+#include "common/gui/updown.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -2,7 +2,7 @@
 
 #include "common/gui/controls.h"
 
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "common/paths.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "paint/gui/thanrei.h"
 
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

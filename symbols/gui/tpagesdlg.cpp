@@ -2,7 +2,7 @@
 
 #include "common/gui/controls.h"
 
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "symbols/customsymbols.h"
 #include "symbols/stamplayer.h"
 #include "symbols/stamps.h"

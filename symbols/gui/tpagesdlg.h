@@ -4,7 +4,7 @@
 // controls of the stamps (undo, show, clear, stamping on or off, colour, transparency,
 // .mks files, position by longitude and latitude). The stamps and the palette's choices
 // live in the open map's session; this window shows them and calls its operations.
-#include "app/gui/messagebox.h"
+#include "common/gui/messagebox.h"
 #include "common/canvas.h"
 
 #include <QDialog>

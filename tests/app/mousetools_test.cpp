@@ -1,6 +1,6 @@
 // The map's mouse tools on a real map: which tool gets the pointer, drags that keep it,
 // double-clicks, and the marks painted over the cached picture.
-#include "app/mousetools.h"
+#include "session/mousetools.h"
 
 #include "support/sessionfixture.h"
 

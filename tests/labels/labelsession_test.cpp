@@ -2,7 +2,7 @@
 // latitude, by map units and by click, reading files (additively, and refusing bad ones
 // without touching the table), the names in view written as labels and read back, and
 // the headless command's --labels.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "app/rendercommand.h"
 #include "common/dms.h"
 #include "common/paths.h"

@@ -1,7 +1,7 @@
 // Map lines in the session of the open map, on the bundled map of Kanagawa: the edited
 // line's operations, displayed files as paint borders, bad files that change nothing,
 // and the headless command's --lines.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "app/rendercommand.h"
 #include "common/paths.h"
 #include "lines/linefile.h"

@@ -1,6 +1,6 @@
 // Readings: the yomi.lst reader and writer, the display form, the name list's order and
 // merge, and the readings written on the bundled map of 神奈川.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "common/paths.h"
 #include "common/textfile.h"
 #include "mapdata/namelists.h"

@@ -1,5 +1,5 @@
 // Legend files: the written lines, the round trip, and the files that are refused whole.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "common/textfile.h"
 #include "paint/legend.h"
 #include "support/testsupport.h"

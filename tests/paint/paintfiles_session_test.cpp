@@ -1,6 +1,6 @@
 // Paint files, data paint and paint by name on the bundled map of 神奈川 (area 13),
 // through the session's operations, and the choropleth of the headless command.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "app/rendercommand.h"
 #include "common/paths.h"
 #include "common/textfile.h"

@@ -1,6 +1,6 @@
 // The search paint: which name points it fills for a search, and what it fills on the
 // bundled map of Tokyo.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"
 #include "paint/paint.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A message sink for window tests: keeps what would be shown and answers every
 // question with `answer`.
-#include "app/gui/messagebox.h"
+#include "common/gui/messagebox.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A session on real map data, as the session tests start from.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"
 #include "support/testsupport.h"

@@ -1,6 +1,6 @@
 // The stamps of the open map on the bundled map of Kanagawa: stamping by click and by
 // longitude and latitude, undo, hide, clear, files, the full table and the custom symbols.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 #include "common/dms.h"
 #include "common/paths.h"
 #include "mapdata/namelists.h"

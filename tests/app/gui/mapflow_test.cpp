@@ -3,7 +3,7 @@
 #include "app/gui/topen.h"
 #include "app/gui/tkbtn.h"
 #include "app/gui/tprintsave.h"
-#include "app/gui/updown.h"
+#include "common/gui/updown.h"
 #include "common/gui/messagebox.h"
 #include "common/log.h"
 #include "common/paths.h"

@@ -2,7 +2,7 @@
 // Tokyo for the circles): the distance drag, the path, region and land areas, the web
 // map link and the distance circle window.
 #include "app/gui/topen.h"
-#include "app/gui/updown.h"
+#include "common/gui/updown.h"
 #include "common/dms.h"
 #include "common/gui/messagebox.h"
 #include "common/log.h"

@@ -1,10 +1,10 @@
 // The main window as it starts: caption, size, controls, menus and the start screen,
 // and the few operations the shell owns.
-#include "app/gui/cursors.h"
+#include "common/gui/cursors.h"
 #include "app/gui/shellwindows.h"
 #include "app/gui/tkbtn.h"
 #include "app/gui/topen.h"
-#include "app/gui/updown.h"
+#include "common/gui/updown.h"
 #include "app/startup.h"
 #include "common/log.h"
 #include "common/paths.h"

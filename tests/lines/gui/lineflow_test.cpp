@@ -2,7 +2,7 @@
 // of three points with an arrow drawn, saved, cleared and read back for display, in the
 // shown picture and in a saved one; and the questions that keep an edited line.
 #include "app/gui/topen.h"
-#include "app/gui/updown.h"
+#include "common/gui/updown.h"
 #include "common/gui/messagebox.h"
 #include "common/log.h"
 #include "common/paths.h"

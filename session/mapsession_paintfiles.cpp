@@ -1,7 +1,7 @@
 // Paint files, paint by name and data paint: ways of filling the paint record table
 // other than clicking. All of them make ordinary paint records, so their paint is
 // replayed, undone and saved like clicked paint.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include "common/paths.h"
 #include "common/textfile.h"

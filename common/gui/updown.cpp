@@ -1,4 +1,4 @@
-#include "app/gui/updown.h"
+#include "common/gui/updown.h"
 
 #include <QToolButton>
 

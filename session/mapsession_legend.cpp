@@ -1,7 +1,7 @@
 // The legend of the open map: its settings, the legend layer, the legend files, the
 // samples taken from and given back to the paint palette, and moving the box with the
 // mouse. The legend is drawn while 地図凡例 is on.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include "paint/legendlayer.h"
 

@@ -1,4 +1,4 @@
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include "paint/paintlayer.h"
 #include "search/searchpaint.h"

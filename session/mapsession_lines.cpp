@@ -1,7 +1,7 @@
 // Map lines of the open map: the line edited point by point and the finished line files
 // shown read-only, drawn as a layer of the map (and, as paint borders, before the paint
 // so that fills stop at them).
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include "lines/linelayer.h"
 

@@ -4,7 +4,7 @@
 // each tool handles its own press, move, release and double-click by calling the
 // session, and paints its own marks over the cached map picture. What only a window
 // can do (a browser, the clipboard, a busy cursor, its readouts) goes through ToolHost.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include <QPainter>
 #include <QPoint>

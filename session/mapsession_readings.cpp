@@ -1,7 +1,7 @@
 // The readings of the open map: the readings table, the reading of the name under the
 // pointer (読み), the readings written on the map (読みがな地図) and the name list with its
 // editing. The hover reading and the list's highlight are overlays over the cached picture.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The stamped symbols of the open map: the palette's choices, stamping by click and by
 // longitude and latitude, undo, hide, clear, the symbol files and the custom symbols.
 // The stamps are drawn after the map lines and before the labels (RenderHooks::symbols).
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include "common/dms.h"
 #include "common/paths.h"

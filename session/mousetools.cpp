@@ -1,4 +1,4 @@
-#include "app/mousetools.h"
+#include "session/mousetools.h"
 
 #include "measure/path.h"
 #include "view/navigation.h"

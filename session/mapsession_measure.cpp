@@ -2,7 +2,7 @@
 // areas (面積, 県), the searched name's total area, the web map link and the distance
 // circles. The figures go out through panelUpdated; rubber bands and paths are overlays
 // painted over the cached picture by the view.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 namespace oboro {
 

@@ -1,4 +1,4 @@
-#include "app/gui/cursors.h"
+#include "common/gui/cursors.h"
 
 #include <QPainter>
 #include <QPixmap>

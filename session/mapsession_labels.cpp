@@ -1,7 +1,7 @@
 // The labels of the open map: the label table and the label window's operations, the
 // label layer, the name-label generators and the labels-in-view list. Positions are
 // kept in map units of the data, so a label stays on its place at every zoom and datum.
-#include "app/mapsession.h"
+#include "session/mapsession.h"
 
 #include "common/dms.h"
 #include "common/numbers.h"
