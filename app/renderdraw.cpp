@@ -38,7 +38,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         if (options.noNames) {
             session.setSwitch(Switch::TownNames, false);
             session.setSwitch(Switch::DuplicateNames, false);
-            session.display.CBCityName = false;
+            session.display.cityNames = false;
         }
     });
     if (!legendRead)

@@ -40,7 +40,7 @@ struct LabelledJapan {
             rows.push_back(std::move(r));
         }
         session.labels.replace(std::move(rows));
-        session.batch([&] { session.switches.CBLabel = false; });
+        session.batch([&] { session.switches.labels = false; });
         map = session.canvas.image().copy();
         ok = session.view.imageSide == 1800;
     }
@@ -96,10 +96,10 @@ void BM_LabelsSessionRedraw(benchmark::State& state)
         state.SkipWithError("no map data");
         return;
     }
-    j.session.batch([&] { j.session.switches.CBLabel = true; });
+    j.session.batch([&] { j.session.switches.labels = true; });
     for (auto _ : state)
         j.session.redraw();
-    j.session.batch([&] { j.session.switches.CBLabel = false; });
+    j.session.batch([&] { j.session.switches.labels = false; });
 }
 BENCHMARK(BM_LabelsSessionRedraw)->Unit(benchmark::kMillisecond);
 

@@ -38,9 +38,9 @@ struct Scene : DrawingScene {
         view.sizeFactor = 3;
         SetUpView(view, store, static_cast<int>(areas.size()));
         sw.drawingEnabled = true;
-        sw.CBTownName = false;
-        sw.CBTownPaint = false;
-        display.CBKuDot = false;
+        sw.townNames = false;
+        sw.searchPaint = false;
+        display.wardBordersDotted = false;
         ok = DrawMap(ctx, state, RenderHooks{}).drawn;
         drawn = canvas.image().copy();
     }

@@ -33,8 +33,8 @@ struct PaintedJapan : DrawingScene {
         SetUpView(view, store, 52);
         view.magCount = 4; // a closer look, where most regions are many pixels large
         sw.drawingEnabled = true;
-        sw.CBTownName = false;
-        display.CBKuDot = false;
+        sw.townNames = false;
+        display.wardBordersDotted = false;
         for (const NameEntry& e : store.commonNames.entries) {
             if (records.full())
                 break;

@@ -56,10 +56,10 @@ struct PaintedJapan : DrawingScene {
         SetUpView(view, store, kAreaCount);
         sw.drawingEnabled = true;
         sw.pleaseWait = false;
-        sw.CBTownPaint = false;
-        sw.CBTownName = true;
-        sw.CBScale = true;
-        display.CBWaku = true;
+        sw.searchPaint = false;
+        sw.townNames = true;
+        sw.scaleBar = true;
+        display.frame = true;
         installNameAndDecorationLayers(hooks, names, decorations);
         hooks.paintReplay = paintReplayLayer(records);
         tools.paintReplay = true;

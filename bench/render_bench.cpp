@@ -138,7 +138,7 @@ struct Scene : DrawingScene {
         SetUpView(view, store, static_cast<int>(store.selectedAreas.size()));
         view.sizeFactor = sizeFactor;
         sw.drawingEnabled = true;
-        sw.CBTownPaint = false;
+        sw.searchPaint = false;
         sw.pleaseWait = false;
     }
 };
@@ -181,9 +181,9 @@ void BM_QPainterPolyline(benchmark::State& state)
     };
     const std::vector<Group> groups = {
         group(d.CoastColor, d.CoastWidth, false, {LineKind::Coast, LineKind::HLake, LineKind::Lake}),
-        group(prefBorderColor(d), d.PrefWidth, d.CBPrefDot, {LineKind::Pref, LineKind::NewPref}),
-        group(wardBorderColor(d), d.TownWidth, d.CBKuDot, {LineKind::Ku}),
-        group(townBorderColor(d), d.TownWidth, d.CBTownDot, {LineKind::Town}),
+        group(prefBorderColor(d), d.PrefWidth, d.prefBordersDotted, {LineKind::Pref, LineKind::NewPref}),
+        group(wardBorderColor(d), d.TownWidth, d.wardBordersDotted, {LineKind::Ku}),
+        group(townBorderColor(d), d.TownWidth, d.townBordersDotted, {LineKind::Town}),
     };
     QImage img(s.view.imageSide, s.view.imageSide, QImage::Format_RGB32);
     for (auto _ : state) {

@@ -24,7 +24,7 @@ struct SearchedCity {
         if (!prepareRealDataSession(session, sink))
             return;
         session.view.sizeFactor = 3;
-        session.switches.CBTownPaint = true;
+        session.switches.searchPaint = true;
         const SearchResult r = session.search.find("浜松市", session.store, {true, false});
         if (r.candidates.empty() || !session.showSearchResult(r, r.candidates.front(), "浜松市"))
             return;

@@ -169,23 +169,23 @@ LandAreaResult measureDisplayedLand(MainSwitches& sw, const std::function<void()
                                     const ViewState& v)
 {
     const MainSwitches kept = sw;
-    sw.kokudo = false;
-    sw.ken_name = false;
-    sw.CBTownName = false;
-    sw.CBLonLat = false;
-    sw.CBScale = false;
-    sw.CBLabel = false;
-    sw.CBCenter = false;
+    sw.approvalNotice = false;
+    sw.prefNameCorner = false;
+    sw.townNames = false;
+    sw.graticule = false;
+    sw.scaleBar = false;
+    sw.labels = false;
+    sw.centreMark = false;
     if (redraw)
         redraw();
     LandAreaResult r = measureLand(canvas, v);
-    sw.kokudo = kept.kokudo;
-    sw.ken_name = kept.ken_name;
-    sw.CBTownName = kept.CBTownName;
-    sw.CBLonLat = kept.CBLonLat;
-    sw.CBScale = kept.CBScale;
-    sw.CBLabel = kept.CBLabel;
-    sw.CBCenter = kept.CBCenter;
+    sw.approvalNotice = kept.approvalNotice;
+    sw.prefNameCorner = kept.prefNameCorner;
+    sw.townNames = kept.townNames;
+    sw.graticule = kept.graticule;
+    sw.scaleBar = kept.scaleBar;
+    sw.labels = kept.labels;
+    sw.centreMark = kept.centreMark;
     if (redraw)
         redraw();
     return r;
@@ -295,9 +295,9 @@ Layer searchedAreaLayer(std::function<std::optional<SearchedName>()> search,
         if (!searched)
             return;
         const SearchedAnchors a = searchedAnchors(ctx.store, ctx.view, searched->name, searched->chosenMapUnits,
-                                                  ctx.switches.CBNTownBorder);
+                                                  ctx.switches.preMergerBorders);
         if (a.wardName)
-            ctx.display.CBKuDot = false;
+            ctx.display.wardBordersDotted = false;
         const SearchedAreaResult r =
             measureSearchedRegions(ctx.canvas, ctx.view, ctx.display, a.anchors, ctx.display.TownPaintColor);
         if (done)

@@ -231,7 +231,7 @@ std::optional<std::vector<NameListRow>> buildNameList(const MapStore& store, con
                                                       const ReadingsTable& readings,
                                                       const std::vector<NameListRow>& previous)
 {
-    if (!sw.CBTownName && store.selectedAreas.size() >= 21)
+    if (!sw.townNames && store.selectedAreas.size() >= 21)
         return previous;
     const auto selected = [&](int area) {
         return std::find(store.selectedAreas.begin(), store.selectedAreas.end(), area) != store.selectedAreas.end();
@@ -372,25 +372,25 @@ std::optional<NameHit> nameUnderPointer(const MapStore& store, const ViewState& 
     const int32_t t = static_cast<int32_t>(std::trunc(10.0f / view.scaleX));
     const auto near = [&](int32_t x, int32_t y) { return within(x, at.x(), t, false) && within(y, at.y(), t, false); };
 
-    if (display.CBCityName)
+    if (display.cityNames)
         for (const DesignatedCityEntry& e : store.designatedCities)
             if (near(e.x, e.y))
                 return NameHit{e.x, e.y, e.name, "政令"};
     const DuplicateIndex duplicates(store.duplicateNames);
     for (const NameEntry& e : store.commonNames.entries) {
-        if (e.mark == 'd' || duplicates.covers(e.name, e.x, e.y) || (!display.CBKuName && IsWardName(e.name)))
+        if (e.mark == 'd' || duplicates.covers(e.name, e.x, e.y) || (!display.wardNames && IsWardName(e.name)))
             continue;
         if (near(e.x, e.y))
             return NameHit{e.x, e.y, e.name, ""};
     }
-    const bool old = sw.CBOldTown;
+    const bool old = sw.preMergerNames;
     for (const NameEntry& e : (old ? store.oldNames : store.newNames).entries)
         if (e.mark != 'd' && near(e.x, e.y))
             return NameHit{e.x, e.y, e.name, old ? "旧名称" : "新名称"};
     for (const DuplicateNameEntry& e : store.duplicateNames) {
-        if (!sw.CBNTownBorder && (e.name == "三和町" || e.name == "一宮町"))
+        if (!sw.preMergerBorders && (e.name == "三和町" || e.name == "一宮町"))
             continue;
-        if (!display.CBKuName && IsWardName(e.name))
+        if (!display.wardNames && IsWardName(e.name))
             continue;
         if (near(e.x, e.y))
             return NameHit{e.x, e.y, e.name, "重複"};
@@ -419,8 +419,8 @@ std::vector<PlacedText> placeReadings(const std::vector<NameListRow>& rows, cons
     const int s = readingsFontSize(look, view.imageSide);
     const float lift = 2.0f * static_cast<float>(s) / view.scaleX;
     for (const NameListRow& r : rows) {
-        if ((r.kind == "政" && !display.CBCityName) || (r.kind == "旧" && !sw.CBOldTown)
-            || (r.kind == "新" && sw.CBOldTown) || (IsWardName(r.name) && !display.CBKuName))
+        if ((r.kind == "政" && !display.cityNames) || (r.kind == "旧" && !sw.preMergerNames)
+            || (r.kind == "新" && sw.preMergerNames) || (IsWardName(r.name) && !display.wardNames))
             continue;
         const QPoint p = kanaOnly ? MapToPixel(view, r.x, r.y)
                                   : MapToPixel(view, r.x, static_cast<int32_t>(std::trunc(static_cast<float>(r.y) + lift)));

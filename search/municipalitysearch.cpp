@@ -16,13 +16,6 @@ constexpr std::string_view kKe = "ケ";
 constexpr std::string_view kSmallKe = "ヶ";
 constexpr std::string_view kKu = "区";
 
-std::string format1(const char* fmt, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
-
 bool inTable(std::string_view name, const char* const (&table)[5])
 {
     for (const char* t : table)
@@ -95,7 +88,7 @@ std::string choiceSummary(const std::vector<SearchCandidate>& candidates)
     return out;
 }
 
-int mensekiMagnification(float sizeKm, float* step)
+int totalAreaMagnification(float sizeKm, float* step)
 {
     float s = 0.2f;
     if (sizeKm > 200.0f)
@@ -112,12 +105,12 @@ int mensekiMagnification(float sizeKm, float* step)
     return count;
 }
 
-int searchMagnification(int area, bool menseki, float baseScale, float* step)
+int searchMagnification(int area, bool totalArea, float baseScale, float* step)
 {
     int count = 2;
     float s = 1.0f;
-    if (menseki) {
-        count = mensekiMagnification(areaInfo(area).sideKm, &s);
+    if (totalArea) {
+        count = totalAreaMagnification(areaInfo(area).sideKm, &s);
     } else {
         const float k = area == 46 ? 0.1f : 0.05f;
         const float c = k / baseScale;
@@ -130,21 +123,6 @@ int searchMagnification(int area, bool menseki, float baseScale, float* step)
     if (step)
         *step = s;
     return count;
-}
-
-void SearchShow::applyTo(MainSwitches& main, DisplayState& display) const
-{
-    main.CBNTownBorder = CBNTownBorder;
-    main.CBTownName = CBTownName;
-    main.CBCenter = CBCenter;
-    if (CBOldTown)
-        main.CBOldTown = *CBOldTown;
-    main.CBExp = CBExp;
-    display.CheckBox13 = CheckBox13;
-    display.CBCityName = CBCityName;
-    display.CBKuName = CBKuName;
-    display.CBKu = CBKu;
-    display.CBKuDot = CBKuDot;
 }
 
 std::optional<std::string> otherKeSpelling(std::string_view name)
@@ -217,7 +195,7 @@ SearchResult MunicipalitySearch::findName(const std::string& searched, const Map
     if (r.candidates.empty())
         return messageResult(Message{notFoundText(name), kNotFoundTitle, MessageIcon::Question}, name);
 
-    if (sw.menseki && sw.townPaint)
+    if (sw.totalArea && sw.searchPaint)
         r.pleaseWait = areaPleaseWaitText(name);
     r.kind = (r.candidates.size() > 1 || listed) ? SearchResultKind::Choice : SearchResultKind::Hit;
     return r;
@@ -258,41 +236,36 @@ SearchShow MunicipalitySearch::show(const SearchResult& r, const SearchCandidate
     view.centerX = chosen.x;
     view.centerY = chosen.y;
     float step = 1.0f;
-    const int count = searchMagnification(chosen.area, sw.menseki, view.baseScale, &step);
+    const int count = searchMagnification(chosen.area, sw.totalArea, view.baseScale, &step);
     view.magStep = step;
     view.magCount = count;
-    s.magCount = count;
-    s.magStep = step;
-    s.magnificationLabel = magnificationLabel(count, step);
 
-    s.CBTownName = true;
-    s.CBNTownBorder = false;
-    s.CheckBox13 = sw.townPaint;
-    s.CBCenter = !sw.townPaint;
+    s.townNames = true;
+    s.preMergerBorders = false;
+    s.whiteBackground = sw.searchPaint;
+    s.centreMark = !sw.searchPaint;
     if (r.designatedCity) {
-        s.CBCityName = true;
-        s.CBKuName = false;
-        s.CBKu = false;
+        s.cityNames = true;
+        s.wardNames = false;
+        s.wardBorders = false;
     } else {
-        s.CBCityName = false;
-        s.CBKuName = true;
-        s.CBKu = true;
+        s.cityNames = false;
+        s.wardNames = true;
+        s.wardBorders = true;
     }
     if (found.B) {
-        s.CBNTownBorder = false;
-        s.CBOldTown = false;
-        s.label24Text = "新名称";
-        s.label24Color = 255;
+        s.preMergerBorders = false;
+        s.preMergerNames = false;
+        s.nameKind = "新名称";
+        s.nameKindColor = 255;
     } else if (found.X) {
-        s.CBNTownBorder = true;
-        s.CBOldTown = true;
-        s.label24Text = "旧名称";
-        s.label24Color = 65535;
+        s.preMergerBorders = true;
+        s.preMergerNames = true;
+        s.nameKind = "旧名称";
+        s.nameKindColor = 65535;
     }
-    s.CBKuDot = !(endsWithKu(r.name) && sw.townPaint);
-    s.CBExp = false;
-    s.label31Text = format1("%8.0f km", 0.0);
-    s.label15Text = format1("%7.2f km", 0.0);
+    s.wardBordersDotted = !(endsWithKu(r.name) && sw.searchPaint);
+    s.legend = false;
     s.searchName = r.name;
     s.ok = true;
 

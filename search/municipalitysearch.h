@@ -6,8 +6,8 @@
 // are handed back to the main window.
 //
 // The main window's road:
-//   1. r = search.find(EdName text, store, {CBTownPaint, CBMenseki})
-//   2. EdName = r.name (unless r.kind == Message and r.name is empty)
+//   1. r = search.find(typed text, store, {search paint, total area})
+//   2. the search box = r.name (unless r.kind == Message and r.name is empty)
 //   3. r.kind == Message: show r.message; nothing else changes.
 //      r.kind == Choice: let TDataCheck choose among r.candidates; closed without a
 //                        choice: nothing changes.
@@ -72,8 +72,8 @@ struct SearchCandidate {
 };
 
 struct SearchSwitches {
-    bool townPaint = true; // CBTownPaint 市町村検索ペイント
-    bool menseki = false;  // CBMenseki 総面積表示
+    bool searchPaint = true; // 市町村検索ペイント
+    bool totalArea = false;  // 総面積表示
 };
 
 enum class SearchResultKind {
@@ -85,7 +85,7 @@ enum class SearchResultKind {
 struct SearchResult {
     SearchResultKind kind = SearchResultKind::Message;
     Message message;
-    std::string name;                        // normalised name, written back into EdName
+    std::string name;                        // normalised name, written back into the search box
     bool designatedCity = false;             // matched the designated-city list
     std::vector<SearchCandidate> candidates; // in order: list entries, then areas 1..52
     std::optional<std::string> pleaseWait;   // please-wait text while the area is measured
@@ -116,43 +116,27 @@ struct LastSearch {
 struct SearchShow {
     bool ok = false;           // false: nothing was changed (the sink had the message)
     ViewSetUp setUp;           // control effects of the view set-up, applied first
-    int magCount = 2;          // magnification up-down UpDown1 (also in the view)
-    float magStep = 1.0f;      // 拡大係数 in effect: check its menu entry, uncheck the others
-    std::string magnificationLabel; // "%4.2f" beside 倍率
     // Main window switches.
-    bool CBNTownBorder = false;
-    bool CBTownName = true;
-    bool CBCenter = false;
-    std::optional<bool> CBOldTown; // set only when found as a post- or pre-merger name; enabled always
-    bool CBExp = false;
+    bool preMergerBorders = false;
+    bool townNames = true;
+    bool centreMark = false;
+    std::optional<bool> preMergerNames; // set only when found as a post- or pre-merger name; enabled always
+    bool legend = false;
     // Settings window switches.
-    bool CheckBox13 = false;   // 背景色白
-    bool CBCityName = false;
-    bool CBKuName = true;
-    bool CBKu = true;
-    bool CBKuDot = true;
-    // Label24: "新名称" in red, "旧名称" in yellow, or empty.
-    std::string label24Text;
-    Color label24Color = 0;
-    // The measurement readouts are reset: Label31, Label15, Label17.
-    std::string label31Text;   // "%8.0f km" of 0
-    std::string label15Text;   // "%7.2f km" of 0
-    std::string label17Text = "周長";
-    std::string searchName;    // the searched name (EdName, the measuring window's text)
-    // Fixed effects the main window also performs after applying: enable CBRailLine,
-    // CBEki, BtnLetter, the menu entry "ペイント作業を開始する" and Button1; set the
-    // map-shown flag; uncheck the paint window's CBAllPaint and set its name box to
-    // "市区町村名"; empty Label19; enable CBYomi and CBOldTown; close the legend editor
-    // and the paint window.
-
-    // Sets the switches on the state records (for callers without check boxes; the main
-    // window sets its check boxes so that their behaviour runs).
-    void applyTo(MainSwitches& main, DisplayState& display) const;
+    bool whiteBackground = false;   // 背景色白
+    bool cityNames = false;
+    bool wardNames = true;
+    bool wardBorders = true;
+    bool wardBordersDotted = true;
+    // The kind of the name found: "新名称" in red, "旧名称" in yellow, or empty.
+    std::string nameKind;
+    Color nameKindColor = 0;
+    std::string searchName;    // the searched name (the search box, the measuring window's text)
 };
 
 class MunicipalitySearch {
 public:
-    // Finds the name (the EdName text). Candidates: the designated-city list (first equal
+    // Finds the name (the typed text). Candidates: the designated-city list (first equal
     // entry, alone); otherwise the duplicate-name list entries of the name, labelled by
     // their city ("北区" → "大阪市") or by area and county ("美里町" → "宮城県(遠田郡)"),
     // then the first name record in the map file of every area the list does not cover
@@ -192,9 +176,9 @@ std::string choiceSummary(const std::vector<SearchCandidate>& candidates);
 // The magnification count of a shown search place: with the total-area switch by the
 // area's size, otherwise by the base scale (0.1 for 沖縄, 0.05 elsewhere, at least 2).
 // Returns the count and sets *step.
-int searchMagnification(int area, bool menseki, float baseScale, float* step);
+int searchMagnification(int area, bool totalArea, float baseScale, float* step);
 // The total-area rule alone: step 0.2, 0.5 above 200 km, 1.0 above 400 km; count =
 // trunc(size × 0.02 ÷ step), raised to trunc(3.01 ÷ step) when count × step is below 3.
-int mensekiMagnification(float sizeKm, float* step);
+int totalAreaMagnification(float sizeKm, float* step);
 
 } // namespace oboro

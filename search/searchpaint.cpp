@@ -69,8 +69,8 @@ Layer searchPaintLayer(const MunicipalitySearch& search)
     return [s](RenderContext& ctx) {
         const LastSearch& last = s->last();
         if (last.valid && endsWithKu(last.name))
-            ctx.display.CBKuDot = false; // ward borders solid from the next drawing on
-        applySearchPaint(ctx, searchPaintPoints(last, ctx.store, ctx.switches.CBNTownBorder));
+            ctx.display.wardBordersDotted = false; // ward borders solid from the next drawing on
+        applySearchPaint(ctx, searchPaintPoints(last, ctx.store, ctx.switches.preMergerBorders));
     };
 }
 

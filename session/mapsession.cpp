@@ -66,29 +66,29 @@ bool* MapSession::field(Switch s)
 {
     MainSwitches& w = switches;
     switch (s) {
-    case Switch::PrefBorders: return &w.CBPrefBorder;
-    case Switch::TownBorders: return &w.CBTownBorder;
-    case Switch::PreMergerBorders: return &w.CBNTownBorder;
-    case Switch::PreMergerNames: return &w.CBOldTown;
-    case Switch::PrefNames: return &w.CBKenName1;
-    case Switch::TownNames: return &w.CBTownName;
-    case Switch::Readings: return &w.CBYomi;
-    case Switch::Labels: return &w.CBLabel;
-    case Switch::DuplicateNames: return &w.CBMainDoubleName;
-    case Switch::ScaleBar: return &w.CBScale;
-    case Switch::LakeBorders: return &w.CBLake;
-    case Switch::Graticule: return &w.CBLonLat;
-    case Switch::TenMinuteLines: return &w.CBFun;
-    case Switch::DegreeNumbers: return &w.CBDo;
-    case Switch::EveryOtherDegree: return &w.CB1do;
-    case Switch::Legend: return &w.CBExp;
-    case Switch::CentreMark: return &w.CBCenter;
-    case Switch::SearchPaint: return &w.CBTownPaint;
-    case Switch::SearchTotalArea: return &w.CBMenseki;
-    case Switch::ApprovalNotice: return &w.kokudo;
-    case Switch::PrefNameCorner: return &w.ken_name;
+    case Switch::PrefBorders: return &w.prefBorders;
+    case Switch::TownBorders: return &w.townBorders;
+    case Switch::PreMergerBorders: return &w.preMergerBorders;
+    case Switch::PreMergerNames: return &w.preMergerNames;
+    case Switch::PrefNames: return &w.prefNames;
+    case Switch::TownNames: return &w.townNames;
+    case Switch::Readings: return &w.readings;
+    case Switch::Labels: return &w.labels;
+    case Switch::DuplicateNames: return &w.duplicateNames;
+    case Switch::ScaleBar: return &w.scaleBar;
+    case Switch::LakeBorders: return &w.lakeBorders;
+    case Switch::Graticule: return &w.graticule;
+    case Switch::TenMinuteLines: return &w.tenMinuteLines;
+    case Switch::DegreeNumbers: return &w.degreeNumbers;
+    case Switch::EveryOtherDegree: return &w.everyOtherDegree;
+    case Switch::Legend: return &w.legend;
+    case Switch::CentreMark: return &w.centreMark;
+    case Switch::SearchPaint: return &w.searchPaint;
+    case Switch::SearchTotalArea: return &w.searchTotalArea;
+    case Switch::ApprovalNotice: return &w.approvalNotice;
+    case Switch::PrefNameCorner: return &w.prefNameCorner;
     case Switch::PleaseWait: return &w.pleaseWait;
-    case Switch::GraticuleBelow: return &w.gridUnder;
+    case Switch::GraticuleBelow: return &w.graticuleBelow;
     case Switch::HokkaidoBorders: return &w.hokkaidoBorders;
     }
     return nullptr;
@@ -108,7 +108,7 @@ void MapSession::setSwitch(Switch s, bool on, bool written)
         // The subprefecture borders are read with the map files: the selection is read again.
         setRaw(s, on);
         if (mapShown && !store.selectedAreas.empty())
-            selectAreas(store.selectedAreas, switches.CBNTownBorder);
+            selectAreas(store.selectedAreas, switches.preMergerBorders);
         else
             emit changed();
         return;
@@ -117,29 +117,29 @@ void MapSession::setSwitch(Switch s, bool on, bool written)
         setRaw(s, on);
         switch (s) {
         case Switch::PreMergerBorders:
-            switches.CBOldTown = on; // the pre-merger names follow their borders
+            switches.preMergerNames = on; // the pre-merger names follow their borders
             break;
         case Switch::PrefBorders:
             if (!on) {
-                switches.CBTownBorder = false;
-                switches.CBTownName = false;
-                switches.CBYomi = false;
+                switches.townBorders = false;
+                switches.townNames = false;
+                switches.readings = false;
             }
             break;
         case Switch::TownBorders:
             if (!on) {
                 // No municipality names without municipal borders.
-                switches.CBTownName = false;
-                switches.CBYomi = false;
+                switches.townNames = false;
+                switches.readings = false;
             }
             break;
         case Switch::TownNames:
             if (!on)
-                switches.CBYomi = false;
+                switches.readings = false;
             break;
         case Switch::DuplicateNames:
             if (on)
-                switches.CBYomi = false;
+                switches.readings = false;
             break;
         case Switch::Readings:
             readingsSwitched(on);
@@ -147,24 +147,24 @@ void MapSession::setSwitch(Switch s, bool on, bool written)
         case Switch::Graticule:
             // The graticule comes with its ten-minute lines and degree numbers.
             if (on) {
-                switches.CBFun = true;
-                switches.CBDo = true;
+                switches.tenMinuteLines = true;
+                switches.degreeNumbers = true;
             }
             break;
         case Switch::DegreeNumbers:
             if (!on)
-                switches.CB1do = false;
+                switches.everyOtherDegree = false;
             break;
         case Switch::SearchPaint:
             if (!on)
-                switches.CBMenseki = false; // the total area measures the searched regions
+                switches.searchTotalArea = false; // the total area measures the searched regions
             else if (search.last().valid && endsWithKu(search.last().name))
-                display.CBKuDot = false; // solid ward borders hold the fill of a ward
+                display.wardBordersDotted = false; // solid ward borders hold the fill of a ward
             break;
         default:
             break;
         }
-        if (!switches.CBYomi)
+        if (!switches.readings)
             readingsSwitched(false);
     });
     emit changed();
@@ -191,22 +191,22 @@ bool MapSession::switchUsable(Switch s) const
     if (!mapShown)
         return false;
     switch (s) {
-    case Switch::TownBorders: return switches.CBPrefBorder;
+    case Switch::TownBorders: return switches.prefBorders;
     case Switch::TownNames:
     case Switch::PreMergerBorders:
-    case Switch::LakeBorders: return switches.CBTownBorder;
-    case Switch::Readings: return switches.CBTownName && !switches.CBMainDoubleName;
+    case Switch::LakeBorders: return switches.townBorders;
+    case Switch::Readings: return switches.townNames && !switches.duplicateNames;
     case Switch::DuplicateNames: return duplicateNamesUsable;
     case Switch::TenMinuteLines:
-    case Switch::DegreeNumbers: return switches.CBLonLat;
-    case Switch::EveryOtherDegree: return switches.CBLonLat && switches.CBDo;
+    case Switch::DegreeNumbers: return switches.graticule;
+    case Switch::EveryOtherDegree: return switches.graticule && switches.degreeNumbers;
     default: return true;
     }
 }
 
 void MapSession::setWhiteBackground(bool on)
 {
-    display.CheckBox13 = on;
+    display.whiteBackground = on;
     display.BackColor = on ? kWhite : display.SavedBackColor;
 }
 
@@ -224,10 +224,10 @@ void MapSession::setWgs(bool on)
 void MapSession::prepareNewSelection()
 {
     switches.drawingEnabled = false;
-    switches.CBExp = false;
-    switches.CBScale = false;
-    switches.CBLonLat = false;
-    switches.gridUnder = true;
+    switches.legend = false;
+    switches.scaleBar = false;
+    switches.graticule = false;
+    switches.graticuleBelow = true;
     mapShown = false;
     paintActive = false;
     selectedSlot = -1;
@@ -262,7 +262,7 @@ bool MapSession::loadInto(const std::vector<int>& areas)
     next.programDate = store.programDate;
     next.designatedCities = store.designatedCities;
     next.duplicateNames = store.duplicateNames;
-    const LoadOptions opt{switches.hokkaidoBorders, switches.CBNTownBorder};
+    const LoadOptions opt{switches.hokkaidoBorders, switches.preMergerBorders};
     if (!readMapFiles(next, areas, opt, messages_))
         return false; // the message has been shown; the current map stays
     store = std::move(next);
@@ -273,7 +273,7 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
 {
     const MainSwitches keptSwitches = switches;
     switches.drawingEnabled = false;
-    switches.CBNTownBorder = preMergerBorders;
+    switches.preMergerBorders = preMergerBorders;
     view.viewRestore = false;
     if (!loadInto(areas)) {
         switches = keptSwitches;
@@ -288,22 +288,22 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     tool = MapTool::None;
     overlay = {};
     backHistory = BackHistory{};
-    switches.CBLabel = false;
+    switches.labels = false;
     resetLabelState();
-    switches.CBTownName = su.townNameChecked;
+    switches.townNames = su.townNameChecked;
     duplicateNamesUsable = su.doubleNameEnabled;
-    switches.CBMainDoubleName = su.doubleNameChecked;
-    if (!switches.CBTownName || switches.CBMainDoubleName)
-        switches.CBYomi = false;
+    switches.duplicateNames = su.doubleNameChecked;
+    if (!switches.townNames || switches.duplicateNames)
+        switches.readings = false;
     tools.kanaOnly = false;
 
-    display.CBKu = true;
-    display.CBKuName = true;
-    display.CBCityName = areas.size() == 1 && areas.front() == 10;
-    display.CBNTownDot = false;
+    display.wardBorders = true;
+    display.wardNames = true;
+    display.cityNames = areas.size() == 1 && areas.front() == 10;
+    display.preMergerBordersDotted = false;
     paintRecords.clear();
-    switches.CBTownPaint = false;
-    switches.CBOldTown = preMergerBorders;
+    switches.searchPaint = false;
+    switches.preMergerNames = preMergerBorders;
     switches.drawingEnabled = true;
     redraw();
     mapShown = true;
@@ -321,8 +321,8 @@ bool MapSession::standardRange()
     view.viewRestore = false;
     view.rangeDragging = false;
     view.rangeApplied = false;
-    switches.CBPrefBorder = true;
-    switches.CBTownBorder = true;
+    switches.prefBorders = true;
+    switches.townBorders = true;
     tool = MapTool::None;
     overlay = {};
     rangeRefused = false;
@@ -335,7 +335,7 @@ bool MapSession::standardRange()
             return false;
         }
         SetUpView(view, store, static_cast<int>(store.selectedAreas.size()));
-        switches.CBLabel = false;
+        switches.labels = false;
         switches.drawingEnabled = was;
     }
     backHistory = BackHistory{};
@@ -533,7 +533,7 @@ MouseToolId MapSession::activeMouseTool() const
 
 MouseToolId MapSession::armedMouseTool() const
 {
-    if (webMapArmed || display.CBWatch)
+    if (webMapArmed || display.webMapOnClick)
         return MouseToolId::WebMap;
     if (tool == MapTool::RegionArea)
         return MouseToolId::RegionArea;
@@ -561,12 +561,12 @@ MouseToolId MapSession::armedMouseTool() const
 bool MapSession::legendGrabbable(QPoint pixel) const
 {
     // Only a legend the last drawing drew can be grabbed.
-    return switches.CBExp && renderState.legendDrawn && strictlyInside(legendBox, pixel);
+    return switches.legend && renderState.legendDrawn && strictlyInside(legendBox, pixel);
 }
 
 bool MapSession::scaleBarGrabbable(QPoint pixel) const
 {
-    return decorations.scaleBar.drawn && switches.CBScale
+    return decorations.scaleBar.drawn && switches.scaleBar
            && strictlyInside(scaleBarHitBox(decorations.scaleBar, view.imageSide), pixel);
 }
 
@@ -614,13 +614,13 @@ bool MapSession::startPaint(const std::function<bool(const Message&)>& confirm)
         return false;
     switches.drawingEnabled = false;
     paintRecords.clear();
-    switches.gridUnder = false;
+    switches.graticuleBelow = false;
     tools.paintReplay = false;
     preparePainting();
     setWhiteBackground(true);
-    switches.ken_name = false;
-    switches.kokudo = false;
-    switches.CBCenter = false;
+    switches.prefNameCorner = false;
+    switches.approvalNotice = false;
+    switches.centreMark = false;
     paintOptions.show = true;
     tools.paintShow = true;
     paintActive = true;
@@ -635,13 +635,13 @@ void MapSession::resumePaint()
     if (!mapShown || paintActive)
         return;
     switches.drawingEnabled = false;
-    switches.ken_name = false;
-    switches.kokudo = false;
-    switches.gridUnder = false;
+    switches.prefNameCorner = false;
+    switches.approvalNotice = false;
+    switches.graticuleBelow = false;
     paintOptions.show = true;
     tools.paintShow = true;
     preparePainting();
-    setWhiteBackground(paintOptions.whiteBackground || display.CheckBox13);
+    setWhiteBackground(paintOptions.whiteBackground || display.whiteBackground);
     paintActive = true;
     switches.drawingEnabled = true;
     redraw();
@@ -657,8 +657,8 @@ void MapSession::endPaint()
     paintActive = false;
     tool = MapTool::None;
     tools.paintReplay = true;
-    switches.ken_name = true;
-    switches.kokudo = true;
+    switches.prefNameCorner = true;
+    switches.approvalNotice = true;
     paintOptions.namesOverPaint = false;
     setWhiteBackground(paintOptions.whiteBackground);
     if (!view.viewRestore)
@@ -700,15 +700,15 @@ void MapSession::setPaintOption(bool PaintOptions::*option, bool on)
     } else if (option == &PaintOptions::whiteBackground) {
         setWhiteBackground(on);
     } else if (option == &PaintOptions::wardPaint) {
-        display.CBKu = true;
-        display.CBKuDot = !on;
+        display.wardBorders = true;
+        display.wardBordersDotted = !on;
     } else if (option == &PaintOptions::preMergerPaint) {
         // The pre-merger borders close the old municipalities for the fill.
-        display.CBNTownDot = false;
-        switches.CBNTownBorder = on;
-        switches.CBOldTown = on;
+        display.preMergerBordersDotted = false;
+        switches.preMergerBorders = on;
+        switches.preMergerNames = on;
     } else if (option == &PaintOptions::namesOverPaint) {
-        switches.CBTownName = on;
+        switches.townNames = on;
     }
     redraw();
     emit changed();
@@ -723,8 +723,8 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
     const bool was = switches.drawingEnabled;
     switches.drawingEnabled = false;
     const SearchShow s = search.show(r, chosen, typedText, store, view,
-                                     LoadOptions{switches.hokkaidoBorders, switches.CBNTownBorder},
-                                     SearchSwitches{switches.CBTownPaint, switches.CBMenseki}, messages_);
+                                     LoadOptions{switches.hokkaidoBorders, switches.preMergerBorders},
+                                     SearchSwitches{switches.searchPaint, switches.searchTotalArea}, messages_);
     if (!s.ok) {
         switches.drawingEnabled = was;
         return false;
@@ -734,25 +734,25 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
     backHistory = BackHistory{};
     view.rangeDragging = false;
     view.rangeApplied = false;
-    switches.CBLabel = false;
+    switches.labels = false;
     duplicateNamesUsable = s.setUp.doubleNameEnabled;
     if (s.setUp.doubleNameEnabled)
-        switches.CBMainDoubleName = s.setUp.doubleNameChecked;
-    switches.CBNTownBorder = s.CBNTownBorder;
-    switches.CBTownName = s.CBTownName;
-    switches.CBCenter = s.CBCenter;
-    if (s.CBOldTown)
-        switches.CBOldTown = *s.CBOldTown;
-    switches.CBExp = s.CBExp;
-    setWhiteBackground(s.CheckBox13);
-    display.CBCityName = s.CBCityName;
-    display.CBKuName = s.CBKuName;
-    display.CBKu = s.CBKu;
-    display.CBKuDot = s.CBKuDot;
+        switches.duplicateNames = s.setUp.doubleNameChecked;
+    switches.preMergerBorders = s.preMergerBorders;
+    switches.townNames = s.townNames;
+    switches.centreMark = s.centreMark;
+    if (s.preMergerNames)
+        switches.preMergerNames = *s.preMergerNames;
+    switches.legend = s.legend;
+    setWhiteBackground(s.whiteBackground);
+    display.cityNames = s.cityNames;
+    display.wardNames = s.wardNames;
+    display.wardBorders = s.wardBorders;
+    display.wardBordersDotted = s.wardBordersDotted;
     searchText = s.searchName;
     tools.searchName = s.searchName;
-    searchNameKind = s.label24Text;
-    searchNameKindColor = s.label24Color;
+    searchNameKind = s.nameKind;
+    searchNameKindColor = s.nameKindColor;
     // The paint records stay: they are in map units and come back with the next paint.
     mapShown = true;
     switches.drawingEnabled = true;
@@ -766,7 +766,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 void MapSession::drawNamesOverPaint(RenderContext& ctx)
 {
     // The paint tool's 市町村名: names written over the fills.
-    if (hooks.townNames && ctx.switches.CBTownName)
+    if (hooks.townNames && ctx.switches.townNames)
         hooks.townNames(ctx);
     if (hooks.duplicateNames)
         hooks.duplicateNames(ctx);
@@ -796,7 +796,7 @@ void MapSession::redraw()
     overlay.measureLine.reset();
     searchedArea.reset();
     tools.distanceCircles = circles.controls.shown; // 距離円表示
-    tools.legendShown = switches.CBExp;             // the legend follows 地図凡例
+    tools.legendShown = switches.legend;             // the legend follows 地図凡例
     RenderContext ctx{canvas, store, view, display, switches, tools, messages_};
     const DrawResult r = DrawMap(ctx, renderState, hooks);
     tools.paintReplay = replay;
@@ -806,7 +806,7 @@ void MapSession::redraw()
             drawNamesOverPaint(ctx);
     }
     if (r.townNameUnchecked)
-        switches.CBYomi = false;
+        switches.readings = false;
     if (r.drawn && !r.distanceCircleText.empty())
         circles.status = r.distanceCircleText;
     lastDraw = r;
@@ -831,9 +831,9 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     t.paintingActive = false;
     t.paintReplay = tools.paintReplay || paintActive;
     t.namesOverPaint = false;
-    t.readingsMap = sw.CBYomi; // saved pictures carry the readings while 読み is on
+    t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
     t.distanceCircles = circles.controls.shown;
-    t.legendShown = switches.CBExp;
+    t.legendShown = switches.legend;
     const DecorationState keptDecorations = decorations;
     const std::string keptCircleStatus = circles.status;
     const MapScene scene{store, view, display, sw, t, hooks};

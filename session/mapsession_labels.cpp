@@ -79,7 +79,7 @@ bool MapSession::placeLabel()
         c.status = kLabelStatusClick;
         c.placePending = true;
         c.moveRow = -1;
-        if (!switches.CBLabel)
+        if (!switches.labels)
             setSwitch(Switch::Labels, true);
         emit changed();
         return true;
@@ -133,7 +133,7 @@ bool MapSession::placeLabel()
     c.editRow = labels.count() - 1;
     c.status = kLabelStatusType;
     c.changed = true;
-    batch([&] { switches.CBLabel = true; });
+    batch([&] { switches.labels = true; });
     emit changed();
     return true;
 }
@@ -161,7 +161,7 @@ bool MapSession::placeLabelAt(int px, int py)
     c.editRow = labels.count() - 1;
     c.status = kLabelStatusType;
     c.changed = true;
-    batch([&] { switches.CBLabel = true; });
+    batch([&] { switches.labels = true; });
     emit changed();
     return true;
 }
@@ -404,13 +404,13 @@ void MapSession::showLabels()
     c.status = kLabelStatusIdle;
     c.placePending = false;
     c.changed = false;
-    batch([&] { switches.CBLabel = true; });
+    batch([&] { switches.labels = true; });
     emit changed();
 }
 
 void MapSession::hideLabels()
 {
-    batch([&] { switches.CBLabel = false; });
+    batch([&] { switches.labels = false; });
     emit changed();
 }
 

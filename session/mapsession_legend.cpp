@@ -23,7 +23,7 @@ void MapSession::setLegend(const LegendSettings& s)
 {
     legend = s;
     legend.clampToRanges();
-    switches.CBExp = true;
+    switches.legend = true;
     // Painting gives its switches back when it ends: the legend made now stays on then.
     if (paintActive)
         for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)

@@ -222,7 +222,7 @@ std::string MapSession::webMapClick(QPoint pixel)
     const std::string address = webMapAddressAt(webMapBase, view, pixel);
     // One click, one page: both boxes go off.
     webMapArmed = false;
-    display.CBWatch = false;
+    display.webMapOnClick = false;
     emit changed();
     return address;
 }

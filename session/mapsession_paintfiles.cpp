@@ -124,7 +124,7 @@ const std::vector<std::string>& MapSession::buildPaintNameList()
         return p.x() > 0 && p.x() < view.imageSide && p.y() > 0 && p.y() < view.imageSide;
     };
     std::vector<const NameEntry*> rows;
-    for (const NameTable* t : {&store.commonNames, switches.CBNTownBorder ? &store.oldNames : &store.newNames})
+    for (const NameTable* t : {&store.commonNames, switches.preMergerBorders ? &store.oldNames : &store.newNames})
         for (const NameEntry& e : t->entries)
             if (inView(e.x, e.y))
                 rows.push_back(&e);
@@ -199,8 +199,8 @@ int MapSession::paintByName(const std::string& chosen)
     // wards need their solid borders.
     const bool namesOver = paintOptions.namesOverPaint;
     paintOptions.namesOverPaint = false;
-    if (display.CBKuDot && endsWith(name, "区"))
-        display.CBKuDot = false;
+    if (display.wardBordersDotted && endsWith(name, "区"))
+        display.wardBordersDotted = false;
     redraw();
     const int before = paintRecords.count();
     bool room = true;
@@ -230,7 +230,7 @@ int MapSession::paintByName(const std::string& chosen)
             if (!wards)
                 at(c.x, c.y);
         }
-        for (const NameEntry& e : (switches.CBNTownBorder ? store.oldNames : store.newNames).entries)
+        for (const NameEntry& e : (switches.preMergerBorders ? store.oldNames : store.newNames).entries)
             if (e.name == name)
                 at(e.x, e.y);
     }
@@ -340,7 +340,7 @@ std::optional<DataPaintOutcome> MapSession::dataPaint(const std::string& path, i
     paintFileName = fileNameOf(path);
     palette = newPalette;
     if (solidWards)
-        display.CBKuDot = false; // each ward in its own class: the ward borders close them
+        display.wardBordersDotted = false; // each ward in its own class: the ward borders close them
     paintRecords.clear();
     for (const PaintRecord& r : records)
         paintRecords.add(r);

@@ -39,7 +39,7 @@ void MapSession::installReadingsLayer()
 void MapSession::readingsSwitched(bool on)
 {
     if (on)
-        switches.CBMainDoubleName = false;
+        switches.duplicateNames = false;
     tools.readingsMap = false;
     overlay.hoverReading.reset();
     overlay.nameHighlight.clear();
@@ -106,7 +106,7 @@ void MapSession::setKanaColor(Color c)
 
 void MapSession::readingsHover(QPoint pixel)
 {
-    if (!switches.CBYomi || !mapShown)
+    if (!switches.readings || !mapShown)
         return;
     overlay.hoverReading.reset();
     const std::optional<NameHit> hit = nameUnderPointer(store, view, display, switches, pixel);
@@ -151,7 +151,7 @@ bool MapSession::openNameList()
 {
     if (!mapShown)
         return false;
-    if (!switches.CBYomi)
+    if (!switches.readings)
         setSwitch(Switch::Readings, true);
     return buildNameList();
 }

@@ -336,7 +336,7 @@ private:
 void MouseTool::move(QPoint p)
 {
     host_.pointerReadout(p);
-    if (session_.switches.CBYomi) {
+    if (session_.switches.readings) {
         session_.readingsHover(p);
         host_.readingsChanged();
     }

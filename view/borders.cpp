@@ -107,16 +107,16 @@ template <bool Closed> void walk(Canvas& c, const LineTable& table, const ViewSt
 void PolylineWalk(Canvas& c, const LineTable& table, const ViewState& v) { walk<false>(c, table, v); }
 void ClosedWalk(Canvas& c, const LineTable& table, const ViewState& v) { walk<true>(c, table, v); }
 
-Color prefBorderColor(const DisplayState& d) { return d.CBColor ? d.CoastColor : d.PrefColor; }
+Color prefBorderColor(const DisplayState& d) { return d.allInCoastColor ? d.CoastColor : d.PrefColor; }
 
-Color wardBorderColor(const DisplayState& d) { return d.CBColor ? d.CoastColor : d.KuColor; }
+Color wardBorderColor(const DisplayState& d) { return d.allInCoastColor ? d.CoastColor : d.KuColor; }
 
 Color townBorderColor(const DisplayState& d)
 {
     Color c = d.TownColor;
-    if (d.CBColor)
+    if (d.allInCoastColor)
         c = d.CoastColor;
-    if (d.CheckBox1)
+    if (d.townBordersInBackColor)
         c = d.BackColor;
     return c;
 }
@@ -124,11 +124,11 @@ Color townBorderColor(const DisplayState& d)
 Color oldBorderColor(const DisplayState& d)
 {
     Color c = d.NTownColor;
-    if (d.CheckBox15)
+    if (d.preMergerInTownColor)
         c = d.TownColor;
-    if (d.CBColor)
+    if (d.allInCoastColor)
         c = d.CoastColor;
-    if (d.CheckBox1)
+    if (d.townBordersInBackColor)
         c = d.BackColor;
     return c;
 }
@@ -142,42 +142,42 @@ void DrawBoundaryLines(Canvas& c, const MapStore& store, const ViewState& v, con
     // records meeting at a junction end there the outline is still closed and a flood
     // fill cannot leak through the junction.
     // 1. Coastline, Hokkaido lake shores, lake shores.
-    if (d.CBCoast) {
+    if (d.coastline) {
         c.setPen(d.CoastColor, d.CoastWidth, PenStyle::Solid);
         ClosedWalk(c, store.line(LineKind::Coast), v);
         ClosedWalk(c, store.line(LineKind::HLake), v);
         ClosedWalk(c, store.line(LineKind::Lake), v);
     }
     // 2. Prefecture borders, then the old or the new extra prefecture borders.
-    if (sw.CBPrefBorder) {
-        c.setPen(prefBorderColor(d), d.PrefWidth, style(d.CBPrefDot));
+    if (sw.prefBorders) {
+        c.setPen(prefBorderColor(d), d.PrefWidth, style(d.prefBordersDotted));
         ClosedWalk(c, store.line(LineKind::Pref), v);
-        ClosedWalk(c, store.line(sw.CBNTownBorder ? LineKind::OldPref : LineKind::NewPref), v);
+        ClosedWalk(c, store.line(sw.preMergerBorders ? LineKind::OldPref : LineKind::NewPref), v);
     }
     // 3. Lake-surface prefecture borders, always dotted (solid for wide pens).
-    if (sw.CBPrefBorder && sw.CBLake) {
+    if (sw.prefBorders && sw.lakeBorders) {
         c.setPen(prefBorderColor(d), d.PrefWidth, PenStyle::Dot);
         ClosedWalk(c, store.line(LineKind::LakePref), v);
     }
-    if (!sw.CBTownBorder)
+    if (!sw.townBorders)
         return;
     // 4. Ward borders of designated cities.
-    if (d.CBKu) {
-        c.setPen(wardBorderColor(d), d.TownWidth, style(d.CBKuDot));
+    if (d.wardBorders) {
+        c.setPen(wardBorderColor(d), d.TownWidth, style(d.wardBordersDotted));
         ClosedWalk(c, store.line(LineKind::Ku), v);
     }
     // 5. Municipal borders.
-    c.setPen(townBorderColor(d), d.TownWidth, style(d.CBTownDot));
+    c.setPen(townBorderColor(d), d.TownWidth, style(d.townBordersDotted));
     ClosedWalk(c, store.line(LineKind::Town), v);
     // 6. Pre-merger borders; solid while the search paint fills regions.
-    if (sw.CBNTownBorder) {
-        c.setPen(oldBorderColor(d), d.TownWidth, style(d.CBNTownDot && !sw.CBTownPaint));
+    if (sw.preMergerBorders) {
+        c.setPen(oldBorderColor(d), d.TownWidth, style(d.preMergerBordersDotted && !sw.searchPaint));
         ClosedWalk(c, store.line(LineKind::NTown), v);
         ClosedWalk(c, store.line(LineKind::OTown), v);
     }
     // 7. Lake-surface municipal borders in the pre-merger colour.
-    if (sw.CBLake) {
-        c.setPen(oldBorderColor(d), d.TownWidth, style(d.CBLakeDot));
+    if (sw.lakeBorders) {
+        c.setPen(oldBorderColor(d), d.TownWidth, style(d.lakeBordersDotted));
         ClosedWalk(c, store.line(LineKind::LakeBorder), v);
     }
 }
@@ -185,11 +185,11 @@ void DrawBoundaryLines(Canvas& c, const MapStore& store, const ViewState& v, con
 PrefBorderSwitch switchPrefBorder(MainSwitches& sw, bool checked)
 {
     PrefBorderSwitch out;
-    sw.CBPrefBorder = checked;
+    sw.prefBorders = checked;
     out.settingsBoxChecked = checked;
     out.townBorderEnabled = checked;
-    if (!checked && sw.CBTownBorder) {
-        sw.CBTownBorder = false;
+    if (!checked && sw.townBorders) {
+        sw.townBorders = false;
         out.townBorderUnchecked = true;
     }
     return out;

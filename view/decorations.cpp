@@ -33,7 +33,7 @@ ViewState unshifted(const ViewState& v)
     return g;
 }
 
-Color decorationTextColor(const DisplayState& d, Color normal) { return d.CBColor ? d.CoastColor : normal; }
+Color decorationTextColor(const DisplayState& d, Color normal) { return d.allInCoastColor ? d.CoastColor : normal; }
 
 struct Grid {
     Canvas& c;
@@ -113,12 +113,12 @@ void DrawGraticule(RenderContext& ctx, DecorationState& st)
     Canvas& c = ctx.canvas;
     const DisplayState& d = ctx.display;
     const MainSwitches& sw = ctx.switches;
-    const PenStyle funStyle = d.CBFunDot ? PenStyle::Dot : PenStyle::Solid;
+    const PenStyle funStyle = d.tenMinuteLinesDotted ? PenStyle::Dot : PenStyle::Solid;
 
     for (int r = g.latFrom(); r <= g.latTo(); ++r) {
         c.setPen(d.DoColor, 1, PenStyle::Solid);
         g.hline(15000 * r);
-        if (sw.CBFun) {
+        if (sw.tenMinuteLines) {
             c.setPen(d.FunColor, 1, funStyle);
             for (int j = 1; j <= 5; ++j)
                 g.hline(2500 * j + 15000 * (r - 1));
@@ -127,17 +127,17 @@ void DrawGraticule(RenderContext& ctx, DecorationState& st)
     for (int r = g.lonFrom(); r <= g.lonTo(); ++r) {
         c.setPen(d.DoColor, 1, PenStyle::Solid);
         g.vline(10000 * r);
-        if (sw.CBFun) {
+        if (sw.tenMinuteLines) {
             c.setPen(d.FunColor, 1, funStyle);
             for (int j = 1; j <= 5; ++j)
                 g.vline(10000 * j / 6 + 10000 * (r - 1));
         }
     }
     c.setPen(d.DoColor, 1, PenStyle::Solid);
-    if (sw.CBDo)
+    if (sw.degreeNumbers)
         DrawDegreeLabels(ctx, st);
     // The credit stays above the grid.
-    if (sw.kokudo && ctx.view.imageSide >= 200)
+    if (sw.approvalNotice && ctx.view.imageSide >= 200)
         DrawApprovalNotice(ctx, st);
 }
 
@@ -186,7 +186,7 @@ void DrawDegreeLabels(RenderContext& ctx, DecorationState& st)
     const int edge = c.detailScale().pixels(5); // the labels' distance from the picture's edge
     c.setBrush(d.BackColor, BrushStyle::Solid);
     c.setFont(s, decorationTextColor(d, kBlack));
-    const auto labelled = [&](int r) { return r % 2 == 0 || !ctx.switches.CB1do; };
+    const auto labelled = [&](int r) { return r % 2 == 0 || !ctx.switches.everyOtherDegree; };
 
     for (int r = g.latFrom(); r <= g.latTo(); ++r) {
         if (!labelled(r))
@@ -387,7 +387,7 @@ void DrawCornerPrefName(RenderContext& ctx)
 void DrawFrame(RenderContext& ctx)
 {
     const DisplayState& d = ctx.display;
-    if (!d.CBWaku)
+    if (!d.frame)
         return;
     Canvas& c = ctx.canvas;
     const int w = std::clamp(d.WakuWidth, 1, 3);
@@ -445,10 +445,10 @@ bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, RenderContext&
 
 void setGraticuleSwitch(MainSwitches& sw, bool on)
 {
-    sw.CBLonLat = on;
+    sw.graticule = on;
     if (on) {
-        sw.CBFun = true;
-        sw.CBDo = true;
+        sw.tenMinuteLines = true;
+        sw.degreeNumbers = true;
     }
 }
 

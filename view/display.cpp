@@ -17,7 +17,7 @@ DetailScale detailScaleFor(int imageSide) { return DetailScale::of(imageSide, kL
 
 void DisplayState::updateTownFontPixels(int imageSide)
 {
-    TownFontPixels = oboro::TownFontPixels(TownFontSize, CBFixedSize, imageSide);
+    TownFontPixels = oboro::TownFontPixels(TownFontSize, fixedNameSize, imageSide);
 }
 
 } // namespace oboro

@@ -39,10 +39,10 @@ struct BorderColors {
 // The background of a name anchored at a pixel: white with 白抜き, else the fill target.
 Color nameBackground(const Canvas& c, const DisplayState& d, int px, int py)
 {
-    return d.CBWhite ? kWhite : FillTarget(c, d, px, py);
+    return d.namesOnWhite ? kWhite : FillTarget(c, d, px, py);
 }
 
-bool preMergerView(const MainSwitches& sw) { return sw.CBNTownBorder; }
+bool preMergerView(const MainSwitches& sw) { return sw.preMergerBorders; }
 
 void writeAt(Canvas& c, const DisplayState& d, const Projector& proj, int32_t x, int32_t y, std::string_view name)
 {
@@ -54,7 +54,7 @@ void writeAt(Canvas& c, const DisplayState& d, const Projector& proj, int32_t x,
 // The colour and background of the list names (duplicate-name and designated-city lists).
 void listNameFont(Canvas& c, const DisplayState& d, const NameOptions& opt)
 {
-    c.setFont(d.TownFontPixels, d.CBColor ? d.CoastColor : d.TownFontColor);
+    c.setFont(d.TownFontPixels, d.allInCoastColor ? d.CoastColor : d.TownFontColor);
     c.setBrush(opt.paintWhiteBackground ? kWhite : d.BackColor, BrushStyle::Solid);
 }
 
@@ -119,15 +119,15 @@ void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std
 void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
                            const MainSwitches& sw)
 {
-    if (!sw.CBTownName)
+    if (!sw.townNames)
         return;
     d.updateTownFontPixels(v.imageSide);
     c.setPen(d.TownFontColor, c.pen.width, c.pen.style);
     c.setFont(d.TownFontPixels, d.TownFontColor);
     c.setBrush(c.brush.color, BrushStyle::Solid);
     const Projector proj(v);
-    const bool dup = sw.CBMainDoubleName;
-    const bool ku = d.CBKuName;
+    const bool dup = sw.duplicateNames;
+    const bool ku = d.wardNames;
 
     // 1. Names of both views.
     for (const NameEntry& e : store.commonNames.entries) {
@@ -154,7 +154,7 @@ void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v,
 void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
                             const MainSwitches& sw, const NameOptions& opt)
 {
-    if (!sw.CBTownName)
+    if (!sw.townNames)
         return;
     d.updateTownFontPixels(v.imageSide);
     listNameFont(c, d, opt);
@@ -167,7 +167,7 @@ void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v
                 continue;
             if ((!old && e.tag == 'X') || e.area != area)
                 continue;
-            if (IsWardName(e.name) && !d.CBKuName)
+            if (IsWardName(e.name) && !d.wardNames)
                 continue;
             writeAt(c, d, proj, e.x, e.y, e.name);
         }
@@ -177,7 +177,7 @@ void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v
 void DrawDesignatedCityNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
                              const MainSwitches& sw, const NameOptions& opt)
 {
-    if (!sw.CBTownName || !d.CBCityName)
+    if (!sw.townNames || !d.cityNames)
         return;
     d.updateTownFontPixels(v.imageSide);
     listNameFont(c, d, opt);
@@ -187,7 +187,7 @@ void DrawDesignatedCityNames(Canvas& c, const MapStore& store, const ViewState& 
         for (int area : store.selectedAreas) {
             if (area != e.area)
                 continue;
-            if (!sw.CBMainDoubleName && e.flag == 1)
+            if (!sw.duplicateNames && e.flag == 1)
                 continue;
             if (old && e.name == "さいたま市")
                 continue;

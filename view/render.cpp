@@ -80,7 +80,7 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
     // 3. Background. Dotted lines leave their gaps unpainted.
     c.setLineGapColor(std::nullopt);
     c.setBrush(d.BackColor, BrushStyle::Solid);
-    if (d.CheckBox13)
+    if (d.whiteBackground)
         d.BackColor = kWhite;
     c.brush.color = d.BackColor;
     c.clear(d.BackColor);
@@ -94,15 +94,15 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
 
         // 6. Graticule below the map, or the mesh.
         c.setPen(c.pen.color, c.pen.width, PenStyle::Solid);
-        if (sw.CBLonLat && sw.gridUnder && !d.CBMesh)
+        if (sw.graticule && sw.graticuleBelow && !d.mesh)
             run(hooks.graticule, ctx);
-        if (d.CBMesh)
+        if (d.mesh)
             run(hooks.mesh, ctx);
 
         // 7. Boundary lines; without municipal borders there are no municipality names.
         DrawBoundaryLines(c, ctx.store, view, d, sw);
-        if (!sw.CBTownBorder && sw.CBTownName) {
-            sw.CBTownName = false;
+        if (!sw.townBorders && sw.townNames) {
+            sw.townNames = false;
             out.townNameUnchecked = true;
         }
 
@@ -123,8 +123,8 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
         }
 
         // 11. Search paint, plain or measuring the searched regions.
-        if (sw.CBTownPaint) {
-            if (sw.CBMenseki) {
+        if (sw.searchPaint) {
+            if (sw.searchTotalArea) {
                 notify(hooks.showMeasuring, measuringText(tools.searchName));
                 run(hooks.searchPaintWithArea, ctx);
             } else {
@@ -138,42 +138,42 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
 
         // 12. Names, unless the paint tool or the readings map writes them.
         if (!tools.namesOverPaint && !tools.kanaOnly) {
-            if (sw.CBTownName)
+            if (sw.townNames)
                 run(hooks.townNames, ctx);
             run(hooks.duplicateNames, ctx);
             run(hooks.cityNames, ctx);
         }
-        if (tools.readingsMap && sw.CBYomi)
+        if (tools.readingsMap && sw.readings)
             run(hooks.readings, ctx);
 
         if (!goOn(hooks, 3))
             return stop();
 
         // 13. Islands and mountains.
-        if (d.CBIslands && !tools.paintingActive)
+        if (d.islandNames && !tools.paintingActive)
             run(hooks.islands, ctx);
-        if (d.CBMountain)
+        if (d.mountainNames)
             run(hooks.mountains, ctx);
 
         // 14. Prefecture name in the lower-left corner.
-        if (sw.ken_name && view.imageSide >= 300)
+        if (sw.prefNameCorner && view.imageSide >= 300)
             run(hooks.prefNameCorner, ctx);
         // 15. Centre mark.
-        if (sw.CBCenter && !sw.CBTownPaint)
+        if (sw.centreMark && !sw.searchPaint)
             run(hooks.centreMark, ctx);
         // 16. Approval notice.
-        if (sw.kokudo && view.imageSide >= 200)
+        if (sw.approvalNotice && view.imageSide >= 200)
             run(hooks.approvalNotice, ctx);
         // 17. Graticule on top.
-        if (sw.CBLonLat && !sw.gridUnder)
+        if (sw.graticule && !sw.graticuleBelow)
             run(hooks.graticule, ctx);
         // 18. Mesh names.
-        if (d.CBMeshName)
+        if (d.meshNames)
             run(hooks.meshNames, ctx);
-        if (d.CBMeshName2)
+        if (d.meshSubNames)
             run(hooks.meshNames2, ctx);
         // 19. Scale bar.
-        state.scaleBarDrawn = sw.CBScale ? runDrawn(hooks.scaleBar, ctx) : false;
+        state.scaleBarDrawn = sw.scaleBar ? runDrawn(hooks.scaleBar, ctx) : false;
 
         // 20. First counter.
         ++state.mappingCount;
@@ -206,8 +206,8 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
     call(hooks.hidePleaseWait);
 
     // 26. Controls that follow the switches.
-    out.lakeEnabled = sw.CBTownBorder;
-    out.nameEditingEnabled = sw.CBTownName;
+    out.lakeEnabled = sw.townBorders;
+    out.nameEditingEnabled = sw.townNames;
 
     // 27. Map lines and rail lines.
     if (!tools.paintingActive)
@@ -216,7 +216,7 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
     if (tools.symbolsShown)
         run(hooks.symbols, ctx);
     // 29. Labels.
-    if (sw.CBLabel)
+    if (sw.labels)
         run(hooks.labels, ctx);
 
     if (!goOn(hooks, 5))
@@ -231,11 +231,11 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
         run(hooks.lineEditorRedraw, ctx);
 
     // 32. Prefecture names, seats and office marks.
-    if (d.CBKenName && sw.CBPrefBorder)
+    if (d.prefNameLabels && sw.prefBorders)
         run(hooks.prefNames, ctx);
-    if (d.CBKenOffice && sw.CBPrefBorder)
+    if (d.prefSeatLabels && sw.prefBorders)
         run(hooks.prefSeats, ctx);
-    if (!d.CBKenOffice && sw.CBPrefBorder && d.CBOffice)
+    if (!d.prefSeatLabels && sw.prefBorders && d.officeMarks)
         run(hooks.officeMarks, ctx);
 
     // 33. The tool controls are enabled by the caller; the measuring path starts afresh.

@@ -357,7 +357,7 @@ void TOpen::applyConfig()
         const QSignalBlocker block(action("MSaveSettings"));
         action("MSaveSettings")->setChecked(config.SaveSettingsAtExit);
     }
-    display.CBColor = config.SameColor;
+    display.allInCoastColor = config.SameColor;
     display.TownPaintColor = config.TownPaintColor;
     display.TownFontColor = config.TownFontColor;
     display.IslandsColor = config.IslandsColor;
@@ -381,7 +381,7 @@ ConfigValues TOpen::currentConfig() const
 {
     ConfigValues c = config;
     c.SaveSettingsAtExit = action("MSaveSettings")->isChecked();
-    c.SameColor = display.CBColor;
+    c.SameColor = display.allInCoastColor;
     c.TownPaintColor = display.TownPaintColor;
     c.TownFontColor = display.TownFontColor;
     c.IslandsColor = display.IslandsColor;
@@ -391,7 +391,7 @@ ConfigValues TOpen::currentConfig() const
     c.PrefColor = display.PrefColor;
     c.TownColor = display.TownColor;
     c.NTownColor = display.NTownColor;
-    c.BackColor = display.CheckBox13 ? display.SavedBackColor : display.BackColor;
+    c.BackColor = display.whiteBackground ? display.SavedBackColor : display.BackColor;
     c.WakuColor = display.WakuColor;
     c.KuColor = display.KuColor;
     c.DoColor = display.DoColor;
@@ -510,7 +510,7 @@ void TOpen::runSearch()
     if (session.paintActive)
         return;
     QString edName = ComboBox1->currentText();
-    const SearchSwitches sw{switches.CBTownPaint, switches.CBMenseki};
+    const SearchSwitches sw{switches.searchPaint, switches.searchTotalArea};
     const std::optional<SearchChoice> choice = chooseSearchPlace(this, search, *dataCheck_, &edName, store, sw);
     if (!choice)
         return; // the message has been shown; map, selection and drawing stay as they were
@@ -550,8 +550,8 @@ void TOpen::refreshControls()
         setControlEnabled(box, s.switchUsable(sw));
     }
     const std::pair<const char*, bool> checks[] = {
-        {"MApproval", switches.kokudo},   {"ken_name", switches.ken_name},
-        {"MWait", switches.pleaseWait},   {"MGridUnder", switches.gridUnder},
+        {"MApproval", switches.approvalNotice},   {"ken_name", switches.prefNameCorner},
+        {"MWait", switches.pleaseWait},   {"MGridUnder", switches.graticuleBelow},
         {"MHokkaido", switches.hokkaidoBorders}, {"MWgs", view.wgs},
         {"MMag10", view.magStep >= 1.0f}, {"MMag05", view.magStep == 0.5f},
         {"MMag02", view.magStep == 0.2f}, {"MMag01", view.magStep < 0.15f},
@@ -642,7 +642,7 @@ void TOpen::refreshControls()
     if (inLabel_)
         inLabel_->refresh();
     setControlEnabled("MAutoLabel", viewUsable);
-    setControlEnabled("MOldLabel", viewUsable && switches.CBNTownBorder);
+    setControlEnabled("MOldLabel", viewUsable && switches.preMergerBorders);
 
     // Image size choices follow the reduction.
     const auto texts = imageSizeChoices(view.reductionDivisor);

@@ -434,7 +434,7 @@ void TLetter::refresh()
     setQuietly(CBWhite, c.look.whiteBack);
     setQuietly(CBMark, c.look.marks);
     setQuietly(CBText, c.look.texts);
-    setQuietly(CBShow, session_.switches.CBLabel);
+    setQuietly(CBShow, session_.switches.labels);
     for (int i = 0; i < 6; ++i) {
         const QSignalBlocker block(RBFactor[i]);
         RBFactor[i]->setChecked(c.look.factor == i);

@@ -129,45 +129,45 @@ void TSettei::buildControls()
     CheckBox8 = box(QStringLiteral("経緯度"), "CheckBox8", false);
     CheckBox9 = box(QStringLiteral("1度おき"), "CheckBox9", false);
     CheckBox10 = box(QStringLiteral("尺度"), "CheckBox10", false);
-    CheckBox13 = box(QStringLiteral("白"), "CheckBox13", d_.CheckBox13, QStringLiteral("背景色白"));
+    CheckBox13 = box(QStringLiteral("白"), "CheckBox13", d_.whiteBackground, QStringLiteral("背景色白"));
     CheckBox14 = box(QStringLiteral("湖水境界"), "CheckBox14", false);
     CheckBox16 = box(QStringLiteral("読み"), "CheckBox16", false);
     CBDoubleName = box(QStringLiteral("重複可"), "CBDoubleName", false, QStringLiteral("市町村名の重複を許す"));
-    CBHokkaido = box(QStringLiteral("北海道支庁界"), "CBHokkaido", d_.CBHokkaido);
-    CBKenName = box(QStringLiteral("都道府県名"), "CBKenName", d_.CBKenName, QStringLiteral("都道府県名表示"));
-    CBKenOffice = box(QStringLiteral("県庁所在地"), "CBKenOffice", d_.CBKenOffice, QStringLiteral("県庁所在地表示"));
+    CBHokkaido = box(QStringLiteral("北海道支庁界"), "CBHokkaido", sw_.hokkaidoBorders);
+    CBKenName = box(QStringLiteral("都道府県名"), "CBKenName", d_.prefNameLabels, QStringLiteral("都道府県名表示"));
+    CBKenOffice = box(QStringLiteral("県庁所在地"), "CBKenOffice", d_.prefSeatLabels, QStringLiteral("県庁所在地表示"));
     CBRail = box(QStringLiteral("鉄道路線"), "CBRail", false, QStringLiteral("線路表示/非表示"));
     CBStation = box(QStringLiteral("駅名"), "CBStation", false, QStringLiteral("駅名表示/非表示"));
     CBMainEki = box(QStringLiteral("主要駅"), "CBMainEki", false, QStringLiteral("主要駅名のみ表示"));
     CBRailExp = box(QStringLiteral("地図線設定"), "CBRailExp", false, QStringLiteral("路線の色・サイズ変更"));
 
-    CBCoast = box(QString(), "CBCoast", d_.CBCoast);
-    CBColor = box(QStringLiteral("同色"), "CBColor", d_.CBColor, QStringLiteral("海岸線の色に揃える"));
-    CBWaku = box(QStringLiteral("地図枠"), "CBWaku", d_.CBWaku, QStringLiteral("地図に枠をつける"));
-    CBPrefDot = box(QString(), "CBPrefDot", d_.CBPrefDot);
-    CBTownDot = box(QString(), "CBTownDot", d_.CBTownDot);
-    CBNTownDot = box(QString(), "CBNTownDot", d_.CBNTownDot);
-    CBLakeDot = box(QString(), "CBLakeDot", d_.CBLakeDot);
-    CBKu = box(QStringLiteral("政令都市区界"), "CBKu", d_.CBKu);
-    CBKuDot = box(QString(), "CBKuDot", d_.CBKuDot);
-    CheckBox15 = box(QStringLiteral("A"), "CheckBox15", d_.CheckBox15, QStringLiteral("旧市町村界も同色"));
-    CheckBox1 = box(QStringLiteral("B"), "CheckBox1", d_.CheckBox1, QStringLiteral("背景色と同色"));
-    CBCityName = box(QStringLiteral("市名"), "CBCityName", d_.CBCityName);
-    CBKuName = box(QStringLiteral("区名"), "CBKuName", d_.CBKuName);
-    CBFixedSize = box(QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ固定"), "CBFixedSize", d_.CBFixedSize, QStringLiteral("画面サイズによらず"));
-    CBWhite = box(QStringLiteral("白抜き"), "CBWhite", d_.CBWhite, QStringLiteral("文字背景を白抜きに"));
-    CBMountain = box(QStringLiteral("山名"), "CBMountain", d_.CBMountain);
-    CBMtHeight = box(QStringLiteral("高さ"), "CBMtHeight", d_.CBMtHeight);
-    CBMtYomi = box(QStringLiteral("読み"), "CBMtYomi", d_.CBMtYomi);
-    CBIslands = box(QStringLiteral("島名"), "CBIslands", d_.CBIslands);
-    CBMesh = box(QStringLiteral("メッシュ"), "CBMesh", d_.CBMesh, QStringLiteral("国土地理院メッシュ"));
-    CBMeshName = box(QStringLiteral("地図名"), "CBMeshName", d_.CBMeshName, QStringLiteral("1次メッシュ地図名"));
-    CBMeshName2 = box(QStringLiteral("細分名"), "CBMeshName2", d_.CBMeshName2, QStringLiteral("２次メッシュ地図名"));
-    CBFunDot = box(QStringLiteral("点線"), "CBFunDot", d_.CBFunDot, QStringLiteral("10分を点線で"));
-    CBOffice = box(QStringLiteral("市町村役場"), "CBOffice", d_.CBOffice, QStringLiteral("市町村役場所在地表示"));
-    CBOfficeName = box(QStringLiteral("名称表示"), "CBOfficeName", d_.CBOfficeName, QStringLiteral("市町村役場名を表示する"));
-    CBSoft = box(QStringLiteral("ソフトカラー"), "CBSoft", d_.CBSoft, QStringLiteral("ソフトな色調"));
-    CBWatch = box(QString(), "CBWatch", d_.CBWatch, QStringLiteral("国土地理院地図閲覧サービスへ接続"));
+    CBCoast = box(QString(), "CBCoast", d_.coastline);
+    CBColor = box(QStringLiteral("同色"), "CBColor", d_.allInCoastColor, QStringLiteral("海岸線の色に揃える"));
+    CBWaku = box(QStringLiteral("地図枠"), "CBWaku", d_.frame, QStringLiteral("地図に枠をつける"));
+    CBPrefDot = box(QString(), "CBPrefDot", d_.prefBordersDotted);
+    CBTownDot = box(QString(), "CBTownDot", d_.townBordersDotted);
+    CBNTownDot = box(QString(), "CBNTownDot", d_.preMergerBordersDotted);
+    CBLakeDot = box(QString(), "CBLakeDot", d_.lakeBordersDotted);
+    CBKu = box(QStringLiteral("政令都市区界"), "CBKu", d_.wardBorders);
+    CBKuDot = box(QString(), "CBKuDot", d_.wardBordersDotted);
+    CheckBox15 = box(QStringLiteral("A"), "CheckBox15", d_.preMergerInTownColor, QStringLiteral("旧市町村界も同色"));
+    CheckBox1 = box(QStringLiteral("B"), "CheckBox1", d_.townBordersInBackColor, QStringLiteral("背景色と同色"));
+    CBCityName = box(QStringLiteral("市名"), "CBCityName", d_.cityNames);
+    CBKuName = box(QStringLiteral("区名"), "CBKuName", d_.wardNames);
+    CBFixedSize = box(QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ固定"), "CBFixedSize", d_.fixedNameSize, QStringLiteral("画面サイズによらず"));
+    CBWhite = box(QStringLiteral("白抜き"), "CBWhite", d_.namesOnWhite, QStringLiteral("文字背景を白抜きに"));
+    CBMountain = box(QStringLiteral("山名"), "CBMountain", d_.mountainNames);
+    CBMtHeight = box(QStringLiteral("高さ"), "CBMtHeight", d_.mountainHeights);
+    CBMtYomi = box(QStringLiteral("読み"), "CBMtYomi", d_.mountainReadings);
+    CBIslands = box(QStringLiteral("島名"), "CBIslands", d_.islandNames);
+    CBMesh = box(QStringLiteral("メッシュ"), "CBMesh", d_.mesh, QStringLiteral("国土地理院メッシュ"));
+    CBMeshName = box(QStringLiteral("地図名"), "CBMeshName", d_.meshNames, QStringLiteral("1次メッシュ地図名"));
+    CBMeshName2 = box(QStringLiteral("細分名"), "CBMeshName2", d_.meshSubNames, QStringLiteral("２次メッシュ地図名"));
+    CBFunDot = box(QStringLiteral("点線"), "CBFunDot", d_.tenMinuteLinesDotted, QStringLiteral("10分を点線で"));
+    CBOffice = box(QStringLiteral("市町村役場"), "CBOffice", d_.officeMarks, QStringLiteral("市町村役場所在地表示"));
+    CBOfficeName = box(QStringLiteral("名称表示"), "CBOfficeName", d_.officeNames, QStringLiteral("市町村役場名を表示する"));
+    CBSoft = box(QStringLiteral("ソフトカラー"), "CBSoft", d_.softColours, QStringLiteral("ソフトな色調"));
+    CBWatch = box(QString(), "CBWatch", d_.webMapOnClick, QStringLiteral("国土地理院地図閲覧サービスへ接続"));
 
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(6);
@@ -372,30 +372,30 @@ void TSettei::connectBehaviour()
     auto bind = [&](QCheckBox* b, bool DisplayState::*item) {
         onToggle(b, [this, item](bool on) { d_.*item = on; });
     };
-    bind(CBCoast, &DisplayState::CBCoast);
-    bind(CBColor, &DisplayState::CBColor);
-    bind(CBWaku, &DisplayState::CBWaku);
-    bind(CBPrefDot, &DisplayState::CBPrefDot);
-    bind(CBTownDot, &DisplayState::CBTownDot);
-    bind(CBNTownDot, &DisplayState::CBNTownDot);
-    bind(CBLakeDot, &DisplayState::CBLakeDot);
-    bind(CBKuDot, &DisplayState::CBKuDot);
-    bind(CheckBox15, &DisplayState::CheckBox15);
-    bind(CheckBox1, &DisplayState::CheckBox1);
-    bind(CBCityName, &DisplayState::CBCityName);
-    bind(CBKuName, &DisplayState::CBKuName);
-    bind(CBFixedSize, &DisplayState::CBFixedSize);
-    bind(CBWhite, &DisplayState::CBWhite);
-    bind(CBMtHeight, &DisplayState::CBMtHeight);
-    bind(CBMtYomi, &DisplayState::CBMtYomi);
-    bind(CBMesh, &DisplayState::CBMesh);
-    bind(CBMeshName, &DisplayState::CBMeshName);
-    bind(CBMeshName2, &DisplayState::CBMeshName2);
-    bind(CBFunDot, &DisplayState::CBFunDot);
-    bind(CBOffice, &DisplayState::CBOffice);
-    bind(CBOfficeName, &DisplayState::CBOfficeName);
-    bind(CBSoft, &DisplayState::CBSoft);
-    bind(CBWatch, &DisplayState::CBWatch);
+    bind(CBCoast, &DisplayState::coastline);
+    bind(CBColor, &DisplayState::allInCoastColor);
+    bind(CBWaku, &DisplayState::frame);
+    bind(CBPrefDot, &DisplayState::prefBordersDotted);
+    bind(CBTownDot, &DisplayState::townBordersDotted);
+    bind(CBNTownDot, &DisplayState::preMergerBordersDotted);
+    bind(CBLakeDot, &DisplayState::lakeBordersDotted);
+    bind(CBKuDot, &DisplayState::wardBordersDotted);
+    bind(CheckBox15, &DisplayState::preMergerInTownColor);
+    bind(CheckBox1, &DisplayState::townBordersInBackColor);
+    bind(CBCityName, &DisplayState::cityNames);
+    bind(CBKuName, &DisplayState::wardNames);
+    bind(CBFixedSize, &DisplayState::fixedNameSize);
+    bind(CBWhite, &DisplayState::namesOnWhite);
+    bind(CBMtHeight, &DisplayState::mountainHeights);
+    bind(CBMtYomi, &DisplayState::mountainReadings);
+    bind(CBMesh, &DisplayState::mesh);
+    bind(CBMeshName, &DisplayState::meshNames);
+    bind(CBMeshName2, &DisplayState::meshSubNames);
+    bind(CBFunDot, &DisplayState::tenMinuteLinesDotted);
+    bind(CBOffice, &DisplayState::officeMarks);
+    bind(CBOfficeName, &DisplayState::officeNames);
+    bind(CBSoft, &DisplayState::softColours);
+    bind(CBWatch, &DisplayState::webMapOnClick);
 
     // ---- enable rules
     onToggle(CheckBox3, [this](bool on) {
@@ -409,7 +409,7 @@ void TSettei::connectBehaviour()
     onToggle(CheckBox4, [this](bool on) { CheckBox14->setEnabled(on); });
     onToggle(CheckBox11, [this](bool) { updateDotEnables(); });
     onToggle(CBKu, [this](bool on) {
-        d_.CBKu = on;
+        d_.wardBorders = on;
         if (!on)
             CBKuName->setChecked(false);
         updateDotEnables();
@@ -428,24 +428,23 @@ void TSettei::connectBehaviour()
     });
     onToggle(CheckBox8, [this](bool on) { CheckBox9->setEnabled(on && CheckBox6->isChecked()); });
     onToggle(CBMountain, [this](bool on) {
-        d_.CBMountain = on;
+        d_.mountainNames = on;
         CBMtHeight->setEnabled(on);
         CBMtYomi->setEnabled(on);
     });
     onToggle(CBIslands, [this](bool on) {
-        d_.CBIslands = on;
+        d_.islandNames = on;
         Button13->setText(on ? QStringLiteral("島名位置編集") : QStringLiteral("市町名位置編集"));
     });
 
     // ---- boxes acting at once
     onToggle(CheckBox13, [this](bool on) {
-        d_.CheckBox13 = on;
+        d_.whiteBackground = on;
         d_.BackColor = on ? kWhite : d_.SavedBackColor;
         if (!quietBackground_)
             emit redrawRequested();
     });
     onToggle(CBHokkaido, [this](bool on) {
-        d_.CBHokkaido = on;
         sw_.hokkaidoBorders = on;
         emit hokkaidoChanged(on);
         // The subprefecture borders are decided by the loader: reload the areas shown.
@@ -453,31 +452,31 @@ void TSettei::connectBehaviour()
             emit reselectRequested();
     });
     onToggle(CheckBox2, [this](bool on) {
-        sw_.ken_name = on;
+        sw_.prefNameCorner = on;
         emit kenNameMenuChanged(on);
     });
     onToggle(CheckBox9, [this](bool on) {
-        sw_.CB1do = on;
+        sw_.everyOtherDegree = on;
         emit oneDegreeStepChanged(on);
     });
     onToggle(CheckBox14, [this](bool on) {
-        sw_.CBLake = on;
+        sw_.lakeBorders = on;
         emit lakeChanged(on);
     });
     onToggle(CheckBox16, [this](bool on) {
-        sw_.CBYomi = on;
+        sw_.readings = on;
         emit yomiChanged(on);
     });
     onToggle(CBDoubleName, [this](bool on) {
-        sw_.CBMainDoubleName = on;
+        sw_.duplicateNames = on;
         emit doubleNameChanged(on);
     });
     onToggle(CBKenName, [this](bool on) {
-        d_.CBKenName = on;
+        d_.prefNameLabels = on;
         emit prefNameDisplayChanged(on);
     });
     onToggle(CBKenOffice, [this](bool on) {
-        d_.CBKenOffice = on;
+        d_.prefSeatLabels = on;
         emit prefSeatDisplayChanged(on);
         emit redrawRequested();
     });
@@ -632,7 +631,7 @@ void TSettei::repaintSwatches()
     paintSwatch(2, d_.PrefColor);
     paintSwatch(3, d_.TownColor);
     paintSwatch(4, d_.TownFontColor);
-    paintSwatch(5, d_.CheckBox13 ? d_.SavedBackColor : d_.BackColor);
+    paintSwatch(5, d_.whiteBackground ? d_.SavedBackColor : d_.BackColor);
     paintSwatch(6, d_.DoColor);
     paintSwatch(7, d_.FunColor);
     paintSwatch(8, d_.WakuColor);
@@ -661,7 +660,7 @@ void TSettei::restoreStandard()
     CBColor->setChecked(false);
     CheckBox2->setEnabled(true);
     repaintSwatches();
-    CBColor->setChecked(d_.CBColor);
+    CBColor->setChecked(d_.allInCoastColor);
 }
 
 void TSettei::apply()
@@ -672,22 +671,21 @@ void TSettei::apply()
     // own drawing shows the result.
     const bool drawing = sw_.drawingEnabled;
     sw_.drawingEnabled = false;
-    sw_.ken_name = CheckBox2->isChecked();
-    sw_.CBPrefBorder = CheckBox3->isChecked();
-    sw_.CBTownBorder = CheckBox4->isChecked();
-    sw_.CBNTownBorder = CheckBox11->isChecked();
-    sw_.CBOldTown = CheckBox12->isChecked();
-    sw_.CBTownName = CheckBox5->isChecked();
-    sw_.CBLonLat = CheckBox6->isChecked();
-    sw_.CBFun = CheckBox7->isChecked();
-    sw_.CBDo = CheckBox8->isChecked();
+    sw_.prefNameCorner = CheckBox2->isChecked();
+    sw_.prefBorders = CheckBox3->isChecked();
+    sw_.townBorders = CheckBox4->isChecked();
+    sw_.preMergerBorders = CheckBox11->isChecked();
+    sw_.preMergerNames = CheckBox12->isChecked();
+    sw_.townNames = CheckBox5->isChecked();
+    sw_.graticule = CheckBox6->isChecked();
+    sw_.tenMinuteLines = CheckBox7->isChecked();
+    sw_.degreeNumbers = CheckBox8->isChecked();
     const int reductionIndex = RadioGroup1->checkedId();
-    sw_.CBScale = CheckBox10->isChecked();
+    sw_.scaleBar = CheckBox10->isChecked();
     if (CheckBox13->isChecked())
         d_.BackColor = kWhite;
-    sw_.CBMainDoubleName = CBDoubleName->isChecked();
+    sw_.duplicateNames = CBDoubleName->isChecked();
     sw_.hokkaidoBorders = CBHokkaido->isChecked();
-    d_.CBHokkaido = CBHokkaido->isChecked();
     emit switchesApplied(reductionIndex);
     sw_.drawingEnabled = drawing;
     emit redrawRequested();
@@ -703,23 +701,23 @@ void TSettei::refreshFromDisplayState()
     UpDown4->setValue(s.TownFontSize);
     d_.TownFontPixels = s.TownFontPixels;
     const std::pair<QCheckBox*, bool> boxes[] = {
-        {CBCoast, s.CBCoast},         {CBColor, s.CBColor},           {CBWaku, s.CBWaku},
-        {CBPrefDot, s.CBPrefDot},     {CBTownDot, s.CBTownDot},       {CBNTownDot, s.CBNTownDot},
-        {CBLakeDot, s.CBLakeDot},     {CBKu, s.CBKu},                 {CBKuDot, s.CBKuDot},
-        {CheckBox15, s.CheckBox15},   {CheckBox1, s.CheckBox1},       {CBCityName, s.CBCityName},
-        {CBKuName, s.CBKuName},       {CBFixedSize, s.CBFixedSize},   {CBWhite, s.CBWhite},
-        {CBMountain, s.CBMountain},   {CBMtHeight, s.CBMtHeight},     {CBMtYomi, s.CBMtYomi},
-        {CBIslands, s.CBIslands},     {CBMesh, s.CBMesh},             {CBMeshName, s.CBMeshName},
-        {CBMeshName2, s.CBMeshName2}, {CBFunDot, s.CBFunDot},         {CBOffice, s.CBOffice},
-        {CBOfficeName, s.CBOfficeName}, {CBSoft, s.CBSoft},           {CBWatch, s.CBWatch},
-        {CBKenName, s.CBKenName},     {CBKenOffice, s.CBKenOffice},
+        {CBCoast, s.coastline},         {CBColor, s.allInCoastColor},           {CBWaku, s.frame},
+        {CBPrefDot, s.prefBordersDotted},     {CBTownDot, s.townBordersDotted},       {CBNTownDot, s.preMergerBordersDotted},
+        {CBLakeDot, s.lakeBordersDotted},     {CBKu, s.wardBorders},                 {CBKuDot, s.wardBordersDotted},
+        {CheckBox15, s.preMergerInTownColor},   {CheckBox1, s.townBordersInBackColor},       {CBCityName, s.cityNames},
+        {CBKuName, s.wardNames},       {CBFixedSize, s.fixedNameSize},   {CBWhite, s.namesOnWhite},
+        {CBMountain, s.mountainNames},   {CBMtHeight, s.mountainHeights},     {CBMtYomi, s.mountainReadings},
+        {CBIslands, s.islandNames},     {CBMesh, s.mesh},             {CBMeshName, s.meshNames},
+        {CBMeshName2, s.meshSubNames}, {CBFunDot, s.tenMinuteLinesDotted},         {CBOffice, s.officeMarks},
+        {CBOfficeName, s.officeNames}, {CBSoft, s.softColours},           {CBWatch, s.webMapOnClick},
+        {CBKenName, s.prefNameLabels},     {CBKenOffice, s.prefSeatLabels},
     };
     for (const auto& [b, on] : boxes)
         b->setChecked(on);
     {
         // The background colours come from the state as they are; no drawing here.
         quietBackground_ = true;
-        CheckBox13->setChecked(s.CheckBox13);
+        CheckBox13->setChecked(s.whiteBackground);
         quietBackground_ = false;
         d_.BackColor = s.BackColor;
         d_.SavedBackColor = s.SavedBackColor;
@@ -727,7 +725,7 @@ void TSettei::refreshFromDisplayState()
     {
         // The Hokkaido box must not reload the map from here.
         const QSignalBlocker block(CBHokkaido);
-        CBHokkaido->setChecked(s.CBHokkaido);
+        CBHokkaido->setChecked(sw_.hokkaidoBorders);
     }
     repaintSwatches();
 }
@@ -735,20 +733,20 @@ void TSettei::refreshFromDisplayState()
 void TSettei::refreshFromMainSwitches()
 {
     const MainSwitches s = sw_;
-    CheckBox3->setChecked(s.CBPrefBorder);
-    CheckBox4->setChecked(s.CBTownBorder);
-    CheckBox11->setChecked(s.CBNTownBorder);
-    CheckBox12->setChecked(s.CBOldTown);
-    CheckBox5->setChecked(s.CBTownName);
-    CheckBox6->setChecked(s.CBLonLat);
-    CheckBox7->setChecked(s.CBFun);
-    CheckBox8->setChecked(s.CBDo);
-    CheckBox10->setChecked(s.CBScale);
-    CheckBox2->setChecked(s.ken_name);
-    CheckBox9->setChecked(s.CB1do);
-    CheckBox14->setChecked(s.CBLake);
-    CheckBox16->setChecked(s.CBYomi);
-    CBDoubleName->setChecked(s.CBMainDoubleName);
+    CheckBox3->setChecked(s.prefBorders);
+    CheckBox4->setChecked(s.townBorders);
+    CheckBox11->setChecked(s.preMergerBorders);
+    CheckBox12->setChecked(s.preMergerNames);
+    CheckBox5->setChecked(s.townNames);
+    CheckBox6->setChecked(s.graticule);
+    CheckBox7->setChecked(s.tenMinuteLines);
+    CheckBox8->setChecked(s.degreeNumbers);
+    CheckBox10->setChecked(s.scaleBar);
+    CheckBox2->setChecked(s.prefNameCorner);
+    CheckBox9->setChecked(s.everyOtherDegree);
+    CheckBox14->setChecked(s.lakeBorders);
+    CheckBox16->setChecked(s.readings);
+    CBDoubleName->setChecked(s.duplicateNames);
 }
 
 void TSettei::setStepIndex(int index)

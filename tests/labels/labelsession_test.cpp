@@ -89,7 +89,7 @@ TEST_F(LabelsOnKanagawa, PlacingByDegreesAndMapUnits)
         EXPECT_EQ(r.text, "ラベル記入");
         EXPECT_EQ(r.mark, "○");
         EXPECT_EQ(r.color, kDefaultLabelColor);
-        EXPECT_TRUE(session.switches.CBLabel);
+        EXPECT_TRUE(session.switches.labels);
         EXPECT_EQ(session.labelControls.status, kLabelStatusType);
     }
 }
@@ -122,7 +122,7 @@ TEST_F(LabelsOnKanagawa, AdditiveReadDoesNotReadEarlierFilesTwice)
     ASSERT_TRUE(session.readLabelFiles({a}, false));
     EXPECT_EQ(session.labels.count(), 2);
     EXPECT_FALSE(session.labelControls.look.marks); // 読　込 turns the marks off
-    EXPECT_TRUE(session.switches.CBLabel);
+    EXPECT_TRUE(session.switches.labels);
     ASSERT_TRUE(session.readLabelFiles({a, b}, true));
     EXPECT_EQ(session.labels.count(), 3);
     EXPECT_EQ(session.labelControls.files, (std::vector<std::string>{a, b}));
@@ -180,7 +180,7 @@ TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
 TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
 {
     // The names as the name layer draws them, first occurrences only.
-    session.batch([&] { session.switches.CBMainDoubleName = false; });
+    session.batch([&] { session.switches.duplicateNames = false; });
     const QImage names = session.canvas.image().copy();
     const std::string path = dir.filePath("names.lbl").toStdString();
     ASSERT_TRUE(session.writeNamesAsLabels(path, false));

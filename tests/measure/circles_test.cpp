@@ -392,7 +392,7 @@ TEST(CircleModel, DrawnByTheRenderPipeline)
     s.view = viewAt(35);
     s.view.baseScale = 0.1f; // the drawing recomputes its scales from it
     s.sw.drawingEnabled = true;
-    s.sw.CBTownPaint = false;
+    s.sw.searchPaint = false;
     DistanceCircleModel m;
     DistanceCircle c = plainCircle(s.view.centerX, s.view.centerY, 10);
     c.color = 0x123456;

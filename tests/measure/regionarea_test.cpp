@@ -175,16 +175,16 @@ TEST(LandArea, OverlaysAreOffWhileMeasuringAndComeBack)
     const ViewState v = view35();
     Canvas c(600, 600, kSea);
     MainSwitches sw;
-    sw.CBLonLat = true;
-    sw.kokudo = false;
-    sw.CBLabel = true;
+    sw.graticule = true;
+    sw.approvalNotice = false;
+    sw.labels = true;
     std::vector<MainSwitches> seen;
     const LandAreaResult r = measureDisplayedLand(sw, [&] { seen.push_back(sw); }, c, v);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_FALSE(seen[0].CBLonLat || seen[0].kokudo || seen[0].ken_name || seen[0].CBTownName || seen[0].CBScale ||
-                 seen[0].CBLabel || seen[0].CBCenter);
-    EXPECT_TRUE(seen[1].CBLonLat && seen[1].CBLabel && seen[1].ken_name && seen[1].CBTownName);
-    EXPECT_FALSE(seen[1].kokudo); // as it was
+    EXPECT_FALSE(seen[0].graticule || seen[0].approvalNotice || seen[0].prefNameCorner || seen[0].townNames || seen[0].scaleBar ||
+                 seen[0].labels || seen[0].centreMark);
+    EXPECT_TRUE(seen[1].graticule && seen[1].labels && seen[1].prefNameCorner && seen[1].townNames);
+    EXPECT_FALSE(seen[1].approvalNotice); // as it was
     EXPECT_NEAR(r.landKm2, 0.0, 1e-3);
 
     CollectingSink sink;
@@ -312,9 +312,9 @@ TEST(SearchedArea, MeasuredInsideTheDrawing)
     s.view.baseScale = 1.0f;
     s.view.scaleX = 1.0f;
     s.sw.drawingEnabled = true;
-    s.sw.CBTownName = false;
-    s.sw.CBTownPaint = true;
-    s.sw.CBMenseki = true;
+    s.sw.townNames = false;
+    s.sw.searchPaint = true;
+    s.sw.searchTotalArea = true;
     const int32_t cx = s.view.centerX, cy = s.view.centerY;
     auto square = [&](LineKind k, int half) {
         const int32_t xy[] = {cx - half, cy - half, cx + half, cy - half, cx + half, cy + half,

@@ -198,7 +198,7 @@ struct ReadingsOnKanagawa : ::testing::Test {
         session.loadReadings(programPath(kReadingsFileName));
         session.setSwitch(Switch::DuplicateNames, false);
         session.setSwitch(Switch::Readings, true);
-        ASSERT_TRUE(session.switches.CBYomi);
+        ASSERT_TRUE(session.switches.readings);
         session.display.KanaFontColor = kKana;
     }
     static constexpr Color kKana = 0x5A3C1E; // a colour found nowhere else on the map

@@ -102,12 +102,12 @@ PaintedArea paintArea(int area, bool wardsDotted)
     }
     out.view.sizeFactor = 3;
     SetUpView(out.view, store, 1);
-    out.display.CBKuDot = wardsDotted;
+    out.display.wardBordersDotted = wardsDotted;
     MainSwitches sw;
     sw.drawingEnabled = true;
-    sw.CBTownName = false;
-    sw.kokudo = false;
-    sw.ken_name = false;
+    sw.townNames = false;
+    sw.approvalNotice = false;
+    sw.prefNameCorner = false;
     ToolSwitches tools;
     RenderState rs;
     RenderContext ctx{out.canvas, store, out.view, out.display, sw, tools, sink};

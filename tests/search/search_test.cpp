@@ -116,7 +116,7 @@ TEST(SearchNameTest, MagnificationRules)
     } cases[] = {{150.0f, 0.2f, 15}, {889.7f, 1.0f, 17}, {80.1f, 0.2f, 15}, {250.0f, 0.5f, 10}, {346.6f, 0.5f, 13}};
     for (const Case& c : cases) {
         float step = 0;
-        EXPECT_EQ(mensekiMagnification(c.size, &step), c.count) << c.size;
+        EXPECT_EQ(totalAreaMagnification(c.size, &step), c.count) << c.size;
         EXPECT_EQ(step, c.step) << c.size;
     }
     float step = 0;
@@ -178,33 +178,22 @@ TEST_F(SearchTest, UniqueNameLoadsItsAreaAndCentresOnItsAnchor)
     EXPECT_EQ(MapToPixel(view, 120480, 155160), QPoint(300, 300));
     const int expected = std::max(2, static_cast<int>(0.05f / view.baseScale));
     EXPECT_EQ(view.magCount, expected);
-    EXPECT_EQ(s.magCount, expected);
     EXPECT_EQ(view.magStep, 1.0f);
-    EXPECT_EQ(s.magnificationLabel, magnificationLabel(expected, 1.0f));
     EXPECT_TRUE(s.setUp.applied);
-    EXPECT_TRUE(s.CBTownName);
-    EXPECT_FALSE(s.CBNTownBorder);
-    EXPECT_TRUE(s.CheckBox13); // search paint on: white background, no centre mark
-    EXPECT_FALSE(s.CBCenter);
-    EXPECT_FALSE(s.CBCityName);
-    EXPECT_TRUE(s.CBKuName);
-    EXPECT_TRUE(s.CBKuDot);
-    EXPECT_FALSE(s.CBOldTown);
-    EXPECT_EQ(s.label24Text, "");
-    EXPECT_EQ(s.label31Text, "       0 km");
-    EXPECT_EQ(s.label15Text, "   0.00 km");
-    EXPECT_EQ(s.label17Text, "周長");
+    EXPECT_TRUE(s.townNames);
+    EXPECT_FALSE(s.preMergerBorders);
+    EXPECT_TRUE(s.whiteBackground); // search paint on: white background, no centre mark
+    EXPECT_FALSE(s.centreMark);
+    EXPECT_FALSE(s.cityNames);
+    EXPECT_TRUE(s.wardNames);
+    EXPECT_TRUE(s.wardBordersDotted);
+    EXPECT_FALSE(s.preMergerNames);
+    EXPECT_EQ(s.nameKind, "");
     EXPECT_EQ(history, std::vector<std::string>{"高松市"});
     EXPECT_TRUE(search.last().valid);
     EXPECT_EQ(search.last().foundAs, (FoundAs{true, false, false}));
     EXPECT_FALSE(search.last().designatedCityHit);
 
-    MainSwitches main;
-    DisplayState display;
-    main.CBCenter = true;
-    s.applyTo(main, display);
-    EXPECT_FALSE(main.CBCenter);
-    EXPECT_TRUE(display.CheckBox13);
 }
 
 TEST_F(SearchTest, AmbiguousNamesGiveTheChoiceListWithItsLabels)
@@ -247,7 +236,7 @@ TEST_F(SearchTest, ChosenWardOfTheListShowsItsPlaceWithSolidWardBorders)
     EXPECT_EQ(store.selectedAreas, std::vector<int>{26});
     EXPECT_EQ(view.centerX, 134810);
     EXPECT_EQ(view.centerY, 148010);
-    EXPECT_FALSE(s.CBKuDot);
+    EXPECT_FALSE(s.wardBordersDotted);
     EXPECT_EQ(search.last().foundAs, FoundAs{}); // no map file read for a listed ward
     // 北区 of a prefecture the list does not cover comes from its map file.
     ASSERT_TRUE(showHit("北区", {}, 3).ok);
@@ -255,9 +244,9 @@ TEST_F(SearchTest, ChosenWardOfTheListShowsItsPlaceWithSolidWardBorders)
     EXPECT_EQ(search.last().foundAs, (FoundAs{true, false, false}));
     // With the search paint off the ward borders stay dotted and the centre mark is on.
     const SearchShow off = showHit("北区", SearchSwitches{false, false}, 0);
-    EXPECT_TRUE(off.CBKuDot);
-    EXPECT_TRUE(off.CBCenter);
-    EXPECT_FALSE(off.CheckBox13);
+    EXPECT_TRUE(off.wardBordersDotted);
+    EXPECT_TRUE(off.centreMark);
+    EXPECT_FALSE(off.whiteBackground);
 }
 
 TEST_F(SearchTest, KeSpellingsFindTheirTowns)
@@ -297,10 +286,10 @@ TEST_F(SearchTest, DesignatedCityIsFoundThroughTheCityList)
     const SearchShow s = search.show(r, r.candidates[0], "横浜市", store, view, LoadOptions{}, {}, sink);
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(store.selectedAreas, std::vector<int>{13});
-    EXPECT_TRUE(s.CBCityName);
-    EXPECT_FALSE(s.CBKuName);
-    EXPECT_FALSE(s.CBKu);
-    EXPECT_EQ(s.label24Text, "");
+    EXPECT_TRUE(s.cityNames);
+    EXPECT_FALSE(s.wardNames);
+    EXPECT_FALSE(s.wardBorders);
+    EXPECT_EQ(s.nameKind, "");
     EXPECT_TRUE(search.last().designatedCityHit);
     EXPECT_EQ(search.last().searchedCityName, "横浜市");
     EXPECT_EQ(search.last().foundAs, FoundAs{});
@@ -319,10 +308,10 @@ TEST_F(SearchTest, PostAndPreMergerNamesSetTheOldBorderSwitches)
         const SearchShow s = showHit(c.name);
         ASSERT_TRUE(s.ok);
         EXPECT_EQ(search.last().foundAs, c.found) << c.name;
-        EXPECT_EQ(s.CBNTownBorder, c.oldBorders) << c.name;
-        EXPECT_EQ(s.CBOldTown, std::optional<bool>(c.oldBorders)) << c.name;
-        EXPECT_EQ(s.label24Text, c.label);
-        EXPECT_EQ(s.label24Color, c.color);
+        EXPECT_EQ(s.preMergerBorders, c.oldBorders) << c.name;
+        EXPECT_EQ(s.preMergerNames, std::optional<bool>(c.oldBorders)) << c.name;
+        EXPECT_EQ(s.nameKind, c.label);
+        EXPECT_EQ(s.nameKindColor, c.color);
     }
 }
 
@@ -332,9 +321,8 @@ TEST_F(SearchTest, TotalAreaSwitchAsksForPleaseWaitAndUsesTheAreaSize)
     ASSERT_EQ(r.kind, SearchResultKind::Hit);
     EXPECT_EQ(r.pleaseWait, std::optional<std::string>("那覇市 の面積を計算しています"));
     const SearchShow s = search.show(r, r.candidates[0], "那覇市", store, view, LoadOptions{}, SearchSwitches{true, true}, sink);
-    EXPECT_EQ(s.magCount, 17);
-    EXPECT_EQ(s.magStep, 1.0f);
-    EXPECT_EQ(s.magnificationLabel, "17.00");
+    EXPECT_EQ(view.magCount, 17);
+    EXPECT_EQ(view.magStep, 1.0f);
     EXPECT_FALSE(search.find("那覇市", store, SearchSwitches{false, true}).pleaseWait);
 }
 

@@ -146,9 +146,9 @@ TEST_F(SearchPaintOnTokyo, AWardSearchedWithThePaintOffIsFilledWithinItsBordersW
     session.setSwitch(Switch::SearchPaint, false);
     ASSERT_TRUE(search("保土ケ谷区"));
     ASSERT_EQ(session.store.selectedAreas, std::vector<int>{13});
-    EXPECT_TRUE(session.display.CBKuDot);
+    EXPECT_TRUE(session.display.wardBordersDotted);
     session.setSwitch(Switch::SearchPaint, true);
-    EXPECT_FALSE(session.display.CBKuDot);
+    EXPECT_FALSE(session.display.wardBordersDotted);
     expectPaintToolPicture("保土ケ谷区");
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -39,7 +39,7 @@ struct Fixture {
     explicit Fixture(const ViewState& v = degreeView()) : view(v), canvas(v.imageSide, v.imageSide, DisplayState{}.BackColor)
     {
         setExtent();
-        sw.kokudo = false;
+        sw.approvalNotice = false;
         d.FunColor = 0x808080;
     }
     void setExtent()
@@ -63,7 +63,7 @@ struct Fixture {
 TEST(Graticule, WholeDegreeAndTenMinuteLines)
 {
     Fixture f;
-    f.sw.CBFun = true;
+    f.sw.tenMinuteLines = true;
     DrawGraticule(f.ctx, f.st);
     // Degree lines in DoColor across the whole picture (no datum shift).
     EXPECT_GE(f.column(f.d.DoColor, 150), 599);
@@ -84,8 +84,8 @@ TEST(Graticule, WholeDegreeAndTenMinuteLines)
 TEST(Graticule, DottedTenMinuteLinesAndNoneWhenOff)
 {
     Fixture f;
-    f.sw.CBFun = true;
-    f.d.CBFunDot = true;
+    f.sw.tenMinuteLines = true;
+    f.d.tenMinuteLinesDotted = true;
     DrawGraticule(f.ctx, f.st);
     const int dotted = f.column(f.d.FunColor, 199);
     EXPECT_GT(dotted, 200);
@@ -99,8 +99,8 @@ TEST(Graticule, DottedTenMinuteLinesAndNoneWhenOff)
 TEST(Graticule, EveryOtherDegreeLabelsEvenBandsAtBothEnds)
 {
     Fixture f;
-    f.sw.CBDo = true;
-    f.sw.CB1do = true;
+    f.sw.degreeNumbers = true;
+    f.sw.everyOtherDegree = true;
     f.d.DoColor = 0x0000C0; // lines apart from the black figures
     DrawGraticule(f.ctx, f.st);
     const int s = 8;
@@ -118,7 +118,7 @@ TEST(Graticule, EveryOtherDegreeLabelsEvenBandsAtBothEnds)
     EXPECT_EQ(f.count(kBlack, 430, 580, 480, 600), 0);
     // Without every other degree, 35° is labelled too.
     Fixture g;
-    g.sw.CBDo = true;
+    g.sw.degreeNumbers = true;
     g.d.DoColor = 0x0000C0;
     DrawGraticule(g.ctx, g.st);
     EXPECT_GT(g.count(kBlack, 5, 146, 35, 157), 10);
@@ -132,7 +132,7 @@ TEST(Graticule, LabelSizeAndNoticeSizeAtSide1200)
     v.scaleX *= 2;
     v.scaleY *= 2;
     Fixture f(v);
-    f.sw.CBDo = true;
+    f.sw.degreeNumbers = true;
     DrawDegreeLabels(f.ctx, f.st);
     EXPECT_EQ(f.canvas.fontSize(), 16);
     f.st.approvalNotice = "出典";
@@ -259,7 +259,7 @@ TEST(Decorations, CentreCrossAndFrame)
 
     DrawFrame(f.ctx); // 地図枠 unchecked
     EXPECT_EQ(f.count(f.d.WakuColor, 0, 0, 600, 600), 0);
-    f.d.CBWaku = true;
+    f.d.frame = true;
     f.d.WakuWidth = 1;
     DrawFrame(f.ctx);
     for (int i : {0, 299, 599}) {
@@ -313,7 +313,7 @@ TEST(Decorations, SwitchDrawsOnTheCurrentPicture)
     EXPECT_EQ(f.count(255, 0, 0, 600, 600), 79);
     MainSwitches sw;
     setGraticuleSwitch(sw, true);
-    EXPECT_TRUE(sw.CBLonLat && sw.CBFun && sw.CBDo);
+    EXPECT_TRUE(sw.graticule && sw.tenMinuteLines && sw.degreeNumbers);
 }
 
 TEST(MeshNames, NamesFromTheFileCentredOnTheirPoints)
@@ -339,13 +339,13 @@ TEST(Decorations, InstalledLayersDrawThroughTheMap)
     Fixture f;
     f.view.baseScale = 0.03f;
     f.sw.drawingEnabled = true;
-    f.sw.CBPrefBorder = false;
-    f.sw.CBTownBorder = false;
-    f.sw.CBTownPaint = false;
-    f.sw.CBScale = true;
-    f.sw.CBCenter = true;
-    f.sw.CBLonLat = true;
-    f.d.CBWaku = true;
+    f.sw.prefBorders = false;
+    f.sw.townBorders = false;
+    f.sw.searchPaint = false;
+    f.sw.scaleBar = true;
+    f.sw.centreMark = true;
+    f.sw.graticule = true;
+    f.d.frame = true;
     RenderHooks hooks;
     NameOptions opt;
     installNameAndDecorationLayers(hooks, opt, f.st);

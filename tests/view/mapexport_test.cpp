@@ -33,9 +33,9 @@ struct Scene : DrawingScene {
     {
         sw.drawingEnabled = true;
         sw.pleaseWait = false;
-        sw.CBTownPaint = false;
-        sw.kokudo = false;
-        sw.ken_name = false;
+        sw.searchPaint = false;
+        sw.approvalNotice = false;
+        sw.prefNameCorner = false;
         installNameAndDecorationLayers(hooks, names, decorations);
         hooks.paintReplay = paintReplayLayer(records);
         tools.paintReplay = true;
@@ -279,8 +279,8 @@ TEST(MapExport, PenWidthsDotsHatchesAndTextScaleWithThePicture)
     s.view.wgs = false;
     SetUpView(s.view, s.store, 1);
     s.display.PrefWidth = 2;
-    s.display.CBTownDot = true;
-    s.sw.CBTownName = true;
+    s.display.townBordersDotted = true;
+    s.sw.townNames = true;
     s.records.add(PaintRecord{107000, 107000, 0x4080C0, 2}); // horizontal lines, in the lower-left quarter
     const QImage small = s.draw(1800);
     const QImage big = s.draw(7200);

@@ -32,8 +32,8 @@ struct Fixture {
     Canvas canvas{600, 600, DisplayState{}.BackColor};
     Fixture()
     {
-        sw.CBTownName = true;
-        sw.CBMainDoubleName = false;
+        sw.townNames = true;
+        sw.duplicateNames = false;
         store.selectedAreas = {13};
     }
     void common(const std::string& name, int32_t x, int32_t y, char mark = 's')
@@ -132,7 +132,7 @@ TEST(Names, BoxTakesThePaintColourButNotALineColour)
 TEST(Names, WhiteBoxWithShiroNuki)
 {
     Fixture f;
-    f.d.CBWhite = true;
+    f.d.namesOnWhite = true;
     f.canvas.setBrush(kPaint);
     f.canvas.fillRect(50, 50, 300, 300);
     f.common("東町", 100, 500);
@@ -172,10 +172,10 @@ TEST(Names, WhichNamesAreWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        f.sw.CBMainDoubleName = c.dup;
-        f.d.CBKuName = c.ku;
-        f.sw.CBNTownBorder = c.old;
-        f.d.CBCityName = c.city;
+        f.sw.duplicateNames = c.dup;
+        f.d.wardNames = c.ku;
+        f.sw.preMergerBorders = c.old;
+        f.d.cityNames = c.city;
         f.d.TownFontSize = 4; // small enough to keep neighbours apart
         f.common("本町", at(0).first, at(0).second);
         f.common("本町", at(1).first, at(1).second, 'd');
@@ -206,8 +206,8 @@ TEST(Names, WhichNamesAreWritten)
 TEST(Names, NothingWithoutTownNameSwitch)
 {
     Fixture f;
-    f.sw.CBTownName = false;
-    f.d.CBCityName = true;
+    f.sw.townNames = false;
+    f.d.cityNames = true;
     f.common("東町", 100, 500);
     f.store.duplicateNames = {{13, "南区", "横浜市", 200, 500, '\0'}};
     f.store.designatedCities = {{"横浜市", 300, 500, 13, 0}};
@@ -218,8 +218,8 @@ TEST(Names, NothingWithoutTownNameSwitch)
 TEST(Names, ListNamesInCoastColourWithSameColourSwitch)
 {
     Fixture f;
-    f.d.CBColor = true;
-    f.d.CBCityName = true;
+    f.d.allInCoastColor = true;
+    f.d.cityNames = true;
     f.store.designatedCities = {{"横浜市", 300, 500, 13, 0}};
     f.drawAll();
     EXPECT_GT(f.count(f.d.CoastColor, 300, 100, 340, 115), 0);
@@ -229,7 +229,7 @@ TEST(Names, FontSizeFollowsImageSideWhenNotFixed)
 {
     for (auto [side, size] : {std::pair{1800, 24}, std::pair{120, 1}, std::pair{600, 8}}) {
         Fixture f;
-        f.d.CBFixedSize = false;
+        f.d.fixedNameSize = false;
         f.view.imageSide = side;
         f.common("東町", 100, 500);
         f.drawAll();
@@ -243,8 +243,8 @@ TEST(Names, FontSizeFollowsImageSideWhenNotFixed)
 TEST(Names, BorderPixelsUnchanged)
 {
     Fixture f;
-    f.sw.CBMainDoubleName = true;
-    f.d.CBCityName = true;
+    f.sw.duplicateNames = true;
+    f.d.cityNames = true;
     MapStore& s = f.store;
     for (int32_t x = 40; x < 600; x += 37) {
         const int32_t xy[] = {x, 10, x, 590};
@@ -275,15 +275,15 @@ TEST(Names, InstalledLayersDrawThroughTheMap)
 {
     Fixture f;
     f.sw.drawingEnabled = true;
-    f.sw.CBTownBorder = true; // without it the drawing unchecks 市区町村名
-    f.sw.CBPrefBorder = false;
-    f.sw.CBTownPaint = false;
-    f.sw.kokudo = false;
-    f.sw.ken_name = false;
+    f.sw.townBorders = true; // without it the drawing unchecks 市区町村名
+    f.sw.prefBorders = false;
+    f.sw.searchPaint = false;
+    f.sw.approvalNotice = false;
+    f.sw.prefNameCorner = false;
     f.view.baseScale = 1.0f; // the drawing recomputes the scales from it
     f.common("東町", 100, 500);
-    f.sw.CBTownName = true;
-    f.sw.CBNTownBorder = false;
+    f.sw.townNames = true;
+    f.sw.preMergerBorders = false;
     CollectingSink sink;
     ToolSwitches tools;
     RenderContext ctx{f.canvas, f.store, f.view, f.d, f.sw, tools, sink};
@@ -316,8 +316,8 @@ TEST(Names, RealPrefectureNamesKeepBorders)
     DisplayState d;
     MainSwitches sw;
     sw.drawingEnabled = true;
-    sw.CBTownPaint = false;
-    sw.CBScale = true;
+    sw.searchPaint = false;
+    sw.scaleBar = true;
     ToolSwitches tools;
     CollectingSink sink;
     Canvas canvas;
@@ -328,10 +328,10 @@ TEST(Names, RealPrefectureNamesKeepBorders)
     installNameAndDecorationLayers(hooks, opt, deco);
     RenderState state;
 
-    sw.CBTownName = false;
+    sw.townNames = false;
     ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
     const QImage without = canvas.image().copy();
-    sw.CBTownName = true;
+    sw.townNames = true;
     ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
     if (qEnvironmentVariableIsSet("OBORO_WRITE_PNG"))
         canvas.image().save(QStringLiteral("/tmp/oboro_names_14.png"));

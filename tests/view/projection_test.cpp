@@ -289,7 +289,7 @@ TEST(Display, StartUpValuesAndTownFontPixels)
     EXPECT_EQ(TownFontPixels(8, false, 1200), 16);
     EXPECT_EQ(TownFontPixels(8, false, 300), 4);
     EXPECT_EQ(TownFontPixels(8, true, 1200), 8);
-    d.CBFixedSize = false;
+    d.fixedNameSize = false;
     d.updateTownFontPixels(1800);
     EXPECT_EQ(d.TownFontPixels, 24);
 }

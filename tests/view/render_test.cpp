@@ -25,9 +25,9 @@ void add(MapStore& s, LineKind k, std::vector<int32_t> xy)
 MainSwitches noSwitches()
 {
     MainSwitches sw;
-    sw.CBPrefBorder = false;
-    sw.CBTownBorder = false;
-    sw.CBTownPaint = false;
+    sw.prefBorders = false;
+    sw.townBorders = false;
+    sw.searchPaint = false;
     return sw;
 }
 
@@ -52,7 +52,7 @@ struct Fixture {
 TEST(Borders, MunicipalityIsAClosedOutline)
 {
     Fixture f;
-    f.sw.CBTownBorder = true;
+    f.sw.townBorders = true;
     // A square and an irregular pentagon, both closed rings.
     add(f.store, LineKind::Town, {100, 100, 200, 100, 200, 200, 100, 200, 100, 100});
     add(f.store, LineKind::Town, {300, 300, 420, 330, 450, 470, 350, 520, 280, 410, 300, 300});
@@ -74,8 +74,8 @@ TEST(Borders, DottedWardBordersLeaveGaps)
 {
     for (bool dotted : {true, false}) {
         Fixture f;
-        f.sw.CBTownBorder = true;
-        f.d.CBKuDot = dotted;
+        f.sw.townBorders = true;
+        f.d.wardBordersDotted = dotted;
         add(f.store, LineKind::Ku, {100, 300, 200, 300});
         f.draw();
         int set = 0;
@@ -89,9 +89,9 @@ TEST(Borders, DottedWardBordersLeaveGaps)
 TEST(Borders, DottedPenOfWidthTwoDrawsSolid)
 {
     Fixture f;
-    f.sw.CBTownBorder = true;
+    f.sw.townBorders = true;
     f.d.TownWidth = 2;
-    f.d.CBKuDot = true;
+    f.d.wardBordersDotted = true;
     add(f.store, LineKind::Ku, {100, 300, 200, 300});
     f.draw();
     for (int x = 100; x < 200; ++x)
@@ -103,7 +103,7 @@ TEST(Borders, DottedPenOfWidthTwoDrawsSolid)
 TEST(Borders, PrefectureBorderAndCoastlineSetBothEnds)
 {
     Fixture f;
-    f.sw.CBPrefBorder = true;
+    f.sw.prefBorders = true;
     add(f.store, LineKind::Pref, {100, 100, 150, 130});
     add(f.store, LineKind::Coast, {300, 100, 350, 130});
     f.draw();
@@ -116,7 +116,7 @@ TEST(Borders, PrefectureBorderAndCoastlineSetBothEnds)
 TEST(Borders, ClosedWalkSetsTheLastPixelWhenTheLastPointsShareIt)
 {
     Fixture f;
-    f.sw.CBPrefBorder = true;
+    f.sw.prefBorders = true;
     f.view.scaleX = f.view.scaleY = 0.1f; // points 3 units apart share a pixel
     add(f.store, LineKind::Pref, {1000, 1000, 1500, 1000, 1503, 1000});
     f.draw();
@@ -128,8 +128,8 @@ TEST(Borders, OldSwitchChoosesTheExtraPrefectureTable)
 {
     for (bool old : {false, true}) {
         Fixture f;
-        f.sw.CBPrefBorder = true;
-        f.sw.CBNTownBorder = old;
+        f.sw.prefBorders = true;
+        f.sw.preMergerBorders = old;
         add(f.store, LineKind::Pref, {100, 100, 200, 100});
         add(f.store, LineKind::NewPref, {100, 200, 200, 200});
         add(f.store, LineKind::OldPref, {100, 300, 200, 300});
@@ -150,26 +150,26 @@ TEST(Borders, LayerConditions)
         bool drawn;
     };
     const Case cases[] = {
-        {"coast box off", LineKind::Coast, [](MainSwitches&, DisplayState& d) { d.CBCoast = false; }, false},
+        {"coast box off", LineKind::Coast, [](MainSwitches&, DisplayState& d) { d.coastline = false; }, false},
         {"lake shore", LineKind::Lake, [](MainSwitches&, DisplayState&) {}, true},
         {"Hokkaido lake shore", LineKind::HLake, [](MainSwitches&, DisplayState&) {}, true},
         {"pref off", LineKind::Pref, [](MainSwitches&, DisplayState&) {}, false},
-        {"lake pref needs 湖境界", LineKind::LakePref, [](MainSwitches& s, DisplayState&) { s.CBPrefBorder = true; }, false},
+        {"lake pref needs 湖境界", LineKind::LakePref, [](MainSwitches& s, DisplayState&) { s.prefBorders = true; }, false},
         {"lake pref", LineKind::LakePref,
-         [](MainSwitches& s, DisplayState&) { s.CBPrefBorder = s.CBLake = true; }, true},
+         [](MainSwitches& s, DisplayState&) { s.prefBorders = s.lakeBorders = true; }, true},
         {"town off", LineKind::Town, [](MainSwitches&, DisplayState&) {}, false},
         {"ward needs 政令都市区界", LineKind::Ku,
-         [](MainSwitches& s, DisplayState& d) { s.CBTownBorder = true; d.CBKu = false; }, false},
-        {"old needs 旧", LineKind::NTown, [](MainSwitches& s, DisplayState&) { s.CBTownBorder = true; }, false},
+         [](MainSwitches& s, DisplayState& d) { s.townBorders = true; d.wardBorders = false; }, false},
+        {"old needs 旧", LineKind::NTown, [](MainSwitches& s, DisplayState&) { s.townBorders = true; }, false},
         {"second old", LineKind::OTown,
-         [](MainSwitches& s, DisplayState&) { s.CBTownBorder = s.CBNTownBorder = true; }, true},
-        {"lake border needs 市区町村界", LineKind::LakeBorder, [](MainSwitches& s, DisplayState&) { s.CBLake = true; }, false},
+         [](MainSwitches& s, DisplayState&) { s.townBorders = s.preMergerBorders = true; }, true},
+        {"lake border needs 市区町村界", LineKind::LakeBorder, [](MainSwitches& s, DisplayState&) { s.lakeBorders = true; }, false},
         {"lake border", LineKind::LakeBorder,
-         [](MainSwitches& s, DisplayState&) { s.CBLake = s.CBTownBorder = true; }, true},
+         [](MainSwitches& s, DisplayState&) { s.lakeBorders = s.townBorders = true; }, true},
     };
     for (const Case& k : cases) {
         Fixture f;
-        f.d.CBLakeDot = false;
+        f.d.lakeBordersDotted = false;
         add(f.store, k.kind, {100, 300, 200, 300});
         k.set(f.sw, f.d);
         f.draw();
@@ -181,14 +181,14 @@ TEST(Borders, PrefectureSwitchTakesTheMunicipalBordersAlong)
 {
     MainSwitches sw;
     PrefBorderSwitch off = switchPrefBorder(sw, false);
-    EXPECT_FALSE(sw.CBPrefBorder);
-    EXPECT_FALSE(sw.CBTownBorder);
+    EXPECT_FALSE(sw.prefBorders);
+    EXPECT_FALSE(sw.townBorders);
     EXPECT_TRUE(off.townBorderUnchecked);
     EXPECT_FALSE(off.townBorderEnabled);
     EXPECT_FALSE(off.settingsBoxChecked);
     PrefBorderSwitch on = switchPrefBorder(sw, true);
-    EXPECT_TRUE(sw.CBPrefBorder);
-    EXPECT_FALSE(sw.CBTownBorder); // enabled, left unchecked
+    EXPECT_TRUE(sw.prefBorders);
+    EXPECT_FALSE(sw.townBorders); // enabled, left unchecked
     EXPECT_TRUE(on.townBorderEnabled);
     EXPECT_TRUE(on.settingsBoxChecked);
 }
@@ -198,14 +198,14 @@ TEST(Borders, PenColours)
     DisplayState d;
     EXPECT_EQ(townBorderColor(d), d.TownColor);
     EXPECT_EQ(oldBorderColor(d), d.NTownColor);
-    d.CheckBox15 = true;
+    d.preMergerInTownColor = true;
     EXPECT_EQ(oldBorderColor(d), d.TownColor);
-    d.CBColor = true;
+    d.allInCoastColor = true;
     EXPECT_EQ(townBorderColor(d), d.CoastColor);
     EXPECT_EQ(oldBorderColor(d), d.CoastColor);
     EXPECT_EQ(prefBorderColor(d), d.CoastColor);
     EXPECT_EQ(wardBorderColor(d), d.CoastColor);
-    d.CheckBox1 = true; // 背景色と同色 wins over 海岸線の色に揃える
+    d.townBordersInBackColor = true; // 背景色と同色 wins over 海岸線の色に揃える
     EXPECT_EQ(townBorderColor(d), d.BackColor);
     EXPECT_EQ(oldBorderColor(d), d.BackColor);
     EXPECT_EQ(prefBorderColor(d), d.CoastColor);
@@ -214,10 +214,10 @@ TEST(Borders, PenColours)
 TEST(Borders, BackgroundColouredMunicipalBordersAreInvisible)
 {
     Fixture f;
-    f.sw.CBTownBorder = true;
-    f.sw.CBNTownBorder = true;
-    f.d.CheckBox1 = true;
-    f.d.CBColor = true;
+    f.sw.townBorders = true;
+    f.sw.preMergerBorders = true;
+    f.d.townBordersInBackColor = true;
+    f.d.allInCoastColor = true;
     add(f.store, LineKind::Town, {100, 100, 200, 100, 200, 200, 100, 100});
     add(f.store, LineKind::NTown, {300, 100, 400, 200});
     add(f.store, LineKind::Ku, {100, 400, 200, 400});
@@ -230,11 +230,11 @@ TEST(Borders, BackgroundColouredMunicipalBordersAreInvisible)
 TEST(Borders, LakeBordersUseThePreMergerColourAndOldBordersGoSolidUnderSearchPaint)
 {
     Fixture f;
-    f.sw.CBTownBorder = true;
-    f.sw.CBLake = true;
-    f.sw.CBNTownBorder = true;
-    f.sw.CBTownPaint = true;
-    f.d.CBLakeDot = false;
+    f.sw.townBorders = true;
+    f.sw.lakeBorders = true;
+    f.sw.preMergerBorders = true;
+    f.sw.searchPaint = true;
+    f.d.lakeBordersDotted = false;
     add(f.store, LineKind::LakeBorder, {100, 300, 200, 300});
     add(f.store, LineKind::NTown, {100, 200, 200, 200});
     f.draw();
@@ -340,7 +340,7 @@ struct Pipeline : DrawingScene {
         store.extent = Extent{100000, 150000, 120000, 170000};
         SetUpView(view, store, 1);
         sw.drawingEnabled = true;
-        sw.CBTownPaint = false;
+        sw.searchPaint = false;
     }
     Layer rec(const char* name)
     {
@@ -403,16 +403,16 @@ TEST(DrawMap, LayersInTheirOrder)
 {
     Pipeline p;
     p.store.selectedAreas.assign(31, 1);
-    p.sw.CBLonLat = true;
-    p.sw.gridUnder = false;
-    p.sw.CBTownPaint = true;
-    p.sw.CBMenseki = true;
-    p.sw.CBLabel = true;
-    p.sw.CBScale = true;
-    p.sw.CBCenter = true; // no centre mark under search paint
-    p.display.CBIslands = p.display.CBMountain = p.display.CBMeshName = p.display.CBMeshName2 = true;
-    p.display.CBKenName = true;
-    p.display.CBOffice = true;
+    p.sw.graticule = true;
+    p.sw.graticuleBelow = false;
+    p.sw.searchPaint = true;
+    p.sw.searchTotalArea = true;
+    p.sw.labels = true;
+    p.sw.scaleBar = true;
+    p.sw.centreMark = true; // no centre mark under search paint
+    p.display.islandNames = p.display.mountainNames = p.display.meshNames = p.display.meshSubNames = true;
+    p.display.prefNameLabels = true;
+    p.display.officeMarks = true;
     p.tools.paintBorderLines = p.tools.lineFilesListed = true;
     p.tools.paintReplay = true;
     p.tools.legendShown = true;
@@ -440,7 +440,7 @@ TEST(DrawMap, WithoutTheMapOnlyTheOverlays)
     p.tools.legendMap = false;
     p.tools.distanceCircles = false;
     p.tools.legendShown = true;
-    p.sw.CBLabel = true;
+    p.sw.labels = true;
     add(p.store, LineKind::Coast, {110000, 155000, 115000, 165000});
     const DrawResult r = DrawMap(p.ctx, p.state, p.allHooks());
     ASSERT_TRUE(r.drawn);
@@ -454,10 +454,10 @@ TEST(DrawMap, WithoutTheMapOnlyTheOverlays)
 TEST(DrawMap, UncheckingMunicipalBordersUnchecksNames)
 {
     Pipeline p;
-    p.sw.CBTownBorder = false;
+    p.sw.townBorders = false;
     const DrawResult r = DrawMap(p.ctx, p.state, p.allHooks());
     EXPECT_TRUE(r.townNameUnchecked);
-    EXPECT_FALSE(p.sw.CBTownName);
+    EXPECT_FALSE(p.sw.townNames);
     EXPECT_FALSE(r.lakeEnabled);
     EXPECT_FALSE(r.nameEditingEnabled);
     EXPECT_EQ(std::count(p.calls.begin(), p.calls.end(), "townNames"), 0);
@@ -467,9 +467,9 @@ TEST(DrawMap, UncheckingMunicipalBordersUnchecksNames)
 TEST(DrawMap, PenAfterTheBordersHasTheMunicipalColour)
 {
     Pipeline p;
-    p.display.CBTownDot = true;
+    p.display.townBordersDotted = true;
     p.display.TownWidth = 1;
-    p.sw.CBTownBorder = true;
+    p.sw.townBorders = true;
     p.tools.paintBorderLines = p.tools.lineFilesListed = true;
     Pen seen;
     RenderHooks h;
@@ -478,7 +478,7 @@ TEST(DrawMap, PenAfterTheBordersHasTheMunicipalColour)
     EXPECT_EQ(seen.color, p.display.TownColor);
     EXPECT_EQ(seen.style, PenStyle::Dot); // the municipal layer's pen stays
     // With the municipal borders off the prefecture pen is the last one set.
-    p.sw.CBTownBorder = false;
+    p.sw.townBorders = false;
     p.display.PrefWidth = 3;
     DrawMap(p.ctx, p.state, h);
     EXPECT_EQ(seen.color, p.display.TownColor);
@@ -488,8 +488,8 @@ TEST(DrawMap, PenAfterTheBordersHasTheMunicipalColour)
 TEST(DrawMap, BackgroundAndBordersOfARealView)
 {
     Pipeline p;
-    p.display.CheckBox13 = true;
-    p.sw.CBTownBorder = true;
+    p.display.whiteBackground = true;
+    p.sw.townBorders = true;
     add(p.store, LineKind::Town, {105000, 155000, 115000, 155000, 115000, 165000, 105000, 165000, 105000, 155000});
     ASSERT_TRUE(DrawMap(p.ctx, p.state, RenderHooks{}).drawn);
     EXPECT_EQ(p.display.BackColor, kWhite);

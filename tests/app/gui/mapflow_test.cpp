@@ -397,7 +397,7 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
     const Color kanagawaSlot = w->paintWindow()->palette.colors[6];
     ASSERT_GT(pixelsOf(picture(), kanagawaSlot), 0);
 
-    w->switches.CBTownPaint = false;
+    w->switches.searchPaint = false;
     w->ComboBox1->setEditText(QStringLiteral("日野市"));
     w->runSearch();
     ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
@@ -446,9 +446,9 @@ TEST_F(MapFlow, PreMergerPaintKeepsItsBordersAfterPainting)
 {
     w->startPaint();
     w->paintWindow()->CBOldPaint->setChecked(true);
-    EXPECT_TRUE(w->switches.CBNTownBorder);
+    EXPECT_TRUE(w->switches.preMergerBorders);
     w->endPaint();
-    EXPECT_TRUE(w->switches.CBNTownBorder);
+    EXPECT_TRUE(w->switches.preMergerBorders);
     EXPECT_TRUE(w->CBNTownBorder->isChecked());
 }
 

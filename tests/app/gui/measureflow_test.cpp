@@ -168,8 +168,8 @@ TEST_F(MeasureFlow, RegionClickOnYokohamaGivesItsArea)
     select({13});
     // Yokohama as one region: no ward borders, no names in it.
     w->session.batch([&] {
-        w->display.CBKu = false;
-        w->switches.CBTownName = false;
+        w->display.wardBorders = false;
+        w->switches.townNames = false;
     });
     const QImage before = picture();
     w->Button14->click();

@@ -454,10 +454,10 @@ TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefe
     window->view.reductionDivisor = 3;
     window->view.sizeFactor = 3;
     window->view.horizontalMove = 510;
-    window->switches.gridUnder = false;
-    window->switches.CBScale = true;
-    window->switches.CBLonLat = true;
-    window->switches.CBExp = true;
+    window->switches.graticuleBelow = false;
+    window->switches.scaleBar = true;
+    window->switches.graticule = true;
+    window->switches.legend = true;
     window->session.setWhiteBackground(true);
     window->refreshControls();
     window->workFileName = "a.obr";
@@ -472,7 +472,7 @@ TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefe
     EXPECT_FLOAT_EQ(window->view.magStep, 1.0f);
     EXPECT_EQ(window->view.reductionDivisor, 1);
     EXPECT_EQ(window->view.sizeFactor, 1);
-    EXPECT_FALSE(window->display.CheckBox13);
+    EXPECT_FALSE(window->display.whiteBackground);
     EXPECT_EQ(window->display.BackColor, window->display.SavedBackColor);
     EXPECT_EQ(window->UpDown1->position(), 1);
     EXPECT_EQ(window->Label6->text(), QStringLiteral("1.00"));
@@ -533,8 +533,8 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     EXPECT_TRUE(window->CBTownBorder->isEnabled());
     // 経緯線(1度) brings its ten-minute lines and degree numbers.
     window->CBLonLat->setChecked(true);
-    EXPECT_TRUE(window->switches.CBFun);
-    EXPECT_TRUE(window->switches.CBDo);
+    EXPECT_TRUE(window->switches.tenMinuteLines);
+    EXPECT_TRUE(window->switches.degreeNumbers);
 
     for (int i = 0; i < 5; ++i)
         window->redraw();

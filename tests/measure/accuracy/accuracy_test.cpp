@@ -222,11 +222,11 @@ void studyArea(int area, const std::vector<Part>& parts, AreaStudy& out)
     SetUpView(s.view, s.store, 1);
     // The map as measured: borders only, ward borders solid.
     s.sw.drawingEnabled = true;
-    s.sw.CBTownName = false;
-    s.sw.CBTownPaint = false;
-    s.sw.kokudo = false;
-    s.sw.ken_name = false;
-    s.display.CBKuDot = false;
+    s.sw.townNames = false;
+    s.sw.searchPaint = false;
+    s.sw.approvalNotice = false;
+    s.sw.prefNameCorner = false;
+    s.display.wardBordersDotted = false;
     ASSERT_TRUE(DrawMap(s.ctx, s.state, RenderHooks{}).drawn);
     ASSERT_EQ(s.canvas.width(), 1800);
     const QImage drawn = s.canvas.image().copy();

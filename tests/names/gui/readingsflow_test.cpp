@@ -61,7 +61,7 @@ TEST_F(ReadingsFlow, ReadingsBoxShowsTheWindowTheHoverAndTheReadingsMap)
     w->session.display.KanaFontColor = kKana;
     w->CBYomi->click();
     TYomi* yomi = w->readingsWindow();
-    ASSERT_TRUE(w->session.switches.CBYomi);
+    ASSERT_TRUE(w->session.switches.readings);
     EXPECT_TRUE(yomi->isVisible());
 
     const QPoint p = namePixel("横須賀市");
@@ -92,7 +92,7 @@ TEST_F(ReadingsFlow, EditedReadingInTheListIsSavedToYomiLst)
     ASSERT_TRUE(w->session.mapShown);
     TYomiList* list = w->readingsListWindow();
     ASSERT_TRUE(list->isVisible());
-    EXPECT_TRUE(w->session.switches.CBYomi);
+    EXPECT_TRUE(w->session.switches.readings);
     EXPECT_TRUE(w->readingsWindow()->isVisible());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("神奈川県 読みがな編集"));
     const int rows = list->StringGrid1->rowCount();

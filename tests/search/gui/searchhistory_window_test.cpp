@@ -194,15 +194,15 @@ TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
 {
     ASSERT_TRUE(w->CBTownPaint->isEnabled());
     w->CBTownPaint->click();
-    ASSERT_TRUE(w->switches.CBTownPaint);
+    ASSERT_TRUE(w->switches.searchPaint);
     searchFor("府中市"); // in 東京 and 広島: the choice window takes 東京
     ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
     EXPECT_EQ(items(), QStringList{"府中市"});
     // Names and the centre mark are drawn over the fills: without them both pictures show
     // the fills alone.
     w->CBTownName->click();
-    ASSERT_FALSE(w->switches.CBTownName);
-    ASSERT_FALSE(w->switches.CBCenter);
+    ASSERT_FALSE(w->switches.townNames);
+    ASSERT_FALSE(w->switches.centreMark);
     const Color colour = w->display.TownPaintColor;
     const QImage painted = picture();
     long n = 0;
@@ -214,7 +214,7 @@ TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
     // Off: the plain map. Filling 府中市's name records on it with the paint tool's fill
     // gives exactly the picture the search paint drew.
     w->CBTownPaint->click();
-    ASSERT_FALSE(w->switches.CBTownPaint);
+    ASSERT_FALSE(w->switches.searchPaint);
     for (const NameEntry& e : w->store.commonNames.entries)
         if (e.name == "府中市") {
             const QPoint p = MapToPixel(w->view, e.x, e.y);

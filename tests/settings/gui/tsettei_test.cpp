@@ -35,8 +35,8 @@ struct TSetteiTest : ::testing::Test, DrawingScene {
         store.extent = Extent{100000, 150000, 120000, 170000};
         SetUpView(view, store, 1);
         sw.drawingEnabled = true;
-        sw.CBTownPaint = false;
-        sw.CBTownBorder = false;
+        sw.searchPaint = false;
+        sw.townBorders = false;
         const std::vector<int32_t> border{102000, 160000, 118000, 160000};
         ASSERT_TRUE(store.line(LineKind::Pref).append(border.data(), 2));
         window.setColorChooser([this](Color, QWidget*) { return answer; });
@@ -134,9 +134,9 @@ TEST_F(TSetteiTest, ApplyCopiesPendingBoxesWithDrawingOffAndRedrawsOnce)
     window.CheckBox12->setChecked(true);
     window.CBDoubleName->setChecked(true);
     const MainSwitches before = sw;
-    EXPECT_EQ(sw.CBPrefBorder, true);
-    EXPECT_EQ(sw.CBLonLat, false);
-    EXPECT_EQ(sw.CBScale, false);
+    EXPECT_EQ(sw.prefBorders, true);
+    EXPECT_EQ(sw.graticule, false);
+    EXPECT_EQ(sw.scaleBar, false);
     EXPECT_EQ(redraws, 0);
 
     window.RadioGroup1->button(2)->setChecked(true); // acts at once and redraws
@@ -157,18 +157,18 @@ TEST_F(TSetteiTest, ApplyCopiesPendingBoxesWithDrawingOffAndRedrawsOnce)
     const MainSwitches& s = seen[0];
     EXPECT_FALSE(s.drawingEnabled);
     EXPECT_TRUE(drawingAtRedraw);
-    EXPECT_FALSE(s.CBPrefBorder);
-    EXPECT_FALSE(s.CBTownBorder);
-    EXPECT_FALSE(s.CBNTownBorder);
-    EXPECT_TRUE(s.CBLonLat);
-    EXPECT_TRUE(s.CBFun);
-    EXPECT_TRUE(s.CBDo);
-    EXPECT_TRUE(s.CBScale);
-    EXPECT_TRUE(s.CBTownName);
-    EXPECT_TRUE(s.CBOldTown);
-    EXPECT_TRUE(s.CBMainDoubleName);
-    EXPECT_TRUE(s.ken_name);
-    EXPECT_NE(before.CBPrefBorder, s.CBPrefBorder);
+    EXPECT_FALSE(s.prefBorders);
+    EXPECT_FALSE(s.townBorders);
+    EXPECT_FALSE(s.preMergerBorders);
+    EXPECT_TRUE(s.graticule);
+    EXPECT_TRUE(s.tenMinuteLines);
+    EXPECT_TRUE(s.degreeNumbers);
+    EXPECT_TRUE(s.scaleBar);
+    EXPECT_TRUE(s.townNames);
+    EXPECT_TRUE(s.preMergerNames);
+    EXPECT_TRUE(s.duplicateNames);
+    EXPECT_TRUE(s.prefNameCorner);
+    EXPECT_NE(before.prefBorders, s.prefBorders);
     // With the prefecture borders off the border is gone from the picture.
     EXPECT_NE(borderPixel(), display.PrefColor);
 }
@@ -192,11 +192,11 @@ TEST_F(TSetteiTest, MirrorBoxesActAtOnceWithoutRedraw)
         bool MainSwitches::*item;
         void (TSettei::*signal)(bool);
     } cases[] = {
-        {window.CheckBox2, &MainSwitches::ken_name, &TSettei::kenNameMenuChanged},
-        {window.CheckBox9, &MainSwitches::CB1do, &TSettei::oneDegreeStepChanged},
-        {window.CheckBox14, &MainSwitches::CBLake, &TSettei::lakeChanged},
-        {window.CheckBox16, &MainSwitches::CBYomi, &TSettei::yomiChanged},
-        {window.CBDoubleName, &MainSwitches::CBMainDoubleName, &TSettei::doubleNameChanged},
+        {window.CheckBox2, &MainSwitches::prefNameCorner, &TSettei::kenNameMenuChanged},
+        {window.CheckBox9, &MainSwitches::everyOtherDegree, &TSettei::oneDegreeStepChanged},
+        {window.CheckBox14, &MainSwitches::lakeBorders, &TSettei::lakeChanged},
+        {window.CheckBox16, &MainSwitches::readings, &TSettei::yomiChanged},
+        {window.CBDoubleName, &MainSwitches::duplicateNames, &TSettei::doubleNameChanged},
     };
     for (const auto& c : cases) {
         for (bool on : {!c.box->isChecked(), c.box->isChecked()}) {
@@ -269,14 +269,12 @@ TEST_F(TSetteiTest, HokkaidoBoxReselectsOnlyWithAMapShown)
     QSignalSpy reselect(&window, &TSettei::reselectRequested);
     QSignalSpy menu(&window, &TSettei::hokkaidoChanged);
     window.CBHokkaido->setChecked(false);
-    EXPECT_FALSE(display.CBHokkaido);
     EXPECT_FALSE(sw.hokkaidoBorders);
     EXPECT_EQ(menu.size(), 1);
     EXPECT_TRUE(reselect.isEmpty());
 
     window.setMapShown(true);
     window.CBHokkaido->setChecked(true);
-    EXPECT_TRUE(display.CBHokkaido);
     EXPECT_TRUE(sw.hokkaidoBorders);
     EXPECT_EQ(reselect.size(), 1);
     EXPECT_EQ(redraws, 0);
@@ -298,9 +296,9 @@ TEST_F(TSetteiTest, WidthTwoDisablesDottedBoxesAndKeepsTheirState)
         EXPECT_FALSE(dotted[i]->isEnabled()) << dotted[i]->objectName().toStdString();
         EXPECT_EQ(dotted[i]->isChecked(), states[i]) << dotted[i]->objectName().toStdString();
     }
-    EXPECT_TRUE(display.CBTownDot);
-    EXPECT_TRUE(display.CBNTownDot);
-    EXPECT_TRUE(display.CBKuDot);
+    EXPECT_TRUE(display.townBordersDotted);
+    EXPECT_TRUE(display.preMergerBordersDotted);
+    EXPECT_TRUE(display.wardBordersDotted);
 
     window.UpDown3->setValue(1);
     for (int i = 0; i < 4; ++i) {
@@ -348,14 +346,14 @@ TEST_F(TSetteiTest, EnableRules)
 
     // Ward borders off: no ward names, no dotted choice.
     window.CBKu->setChecked(false);
-    EXPECT_FALSE(display.CBKu);
+    EXPECT_FALSE(display.wardBorders);
     EXPECT_FALSE(window.CBKuName->isChecked());
-    EXPECT_FALSE(display.CBKuName);
+    EXPECT_FALSE(display.wardNames);
     EXPECT_FALSE(window.CBKuDot->isEnabled());
 
     window.CBMountain->setChecked(true);
     EXPECT_TRUE(window.CBMtHeight->isEnabled() && window.CBMtYomi->isEnabled());
-    EXPECT_TRUE(display.CBMountain);
+    EXPECT_TRUE(display.mountainNames);
 
     QSignalSpy islands(&window, &TSettei::islandNameEditRequested);
     window.CBIslands->setChecked(true);
@@ -394,7 +392,7 @@ TEST_F(TSetteiTest, StandardRestoresColoursAndSizesWithoutRedraw)
         EXPECT_EQ(display.TownFontSize, 8);
         EXPECT_EQ(display.TownFontPixels, 8);
         EXPECT_FALSE(window.CBColor->isChecked());
-        EXPECT_FALSE(display.CBColor);
+        EXPECT_FALSE(display.allInCoastColor);
         EXPECT_FALSE(window.CBTownDot->isChecked());
         EXPECT_TRUE(window.CBTownDot->isEnabled());
         EXPECT_TRUE(window.CheckBox2->isChecked());
@@ -407,9 +405,9 @@ TEST_F(TSetteiTest, StateFromOutsideReachesTheControls)
 {
     display.CoastColor = kChosen;
     display.TownWidth = 3;
-    display.CBKuDot = false;
-    display.CBMesh = true;
-    display.CheckBox13 = true;
+    display.wardBordersDotted = false;
+    display.mesh = true;
+    display.whiteBackground = true;
     window.refreshFromDisplayState();
     EXPECT_EQ(window.swatchColor(1), qcolor(kChosen));
     EXPECT_EQ(window.UpDown3->value(), 3);
@@ -419,19 +417,19 @@ TEST_F(TSetteiTest, StateFromOutsideReachesTheControls)
     EXPECT_EQ(redraws, 0);
 
     // 決　定 after refreshing from the main window changes none of its switches.
-    sw.CBTownName = true;
-    sw.CBTownBorder = true;
-    sw.CBPrefBorder = true;
-    sw.CBScale = true;
-    sw.CBLake = true;
+    sw.townNames = true;
+    sw.townBorders = true;
+    sw.prefBorders = true;
+    sw.scaleBar = true;
+    sw.lakeBorders = true;
     window.refreshFromMainSwitches();
     EXPECT_TRUE(window.CheckBox5->isChecked());
     EXPECT_TRUE(window.CheckBox10->isChecked());
     EXPECT_TRUE(window.CheckBox14->isChecked());
     window.Button8->click();
-    EXPECT_TRUE(sw.CBTownName);
-    EXPECT_TRUE(sw.CBScale);
-    EXPECT_TRUE(sw.CBLake);
+    EXPECT_TRUE(sw.townNames);
+    EXPECT_TRUE(sw.scaleBar);
+    EXPECT_TRUE(sw.lakeBorders);
 }
 
 TEST_F(TSetteiTest, WebMapTopPageAndItsFailure)
