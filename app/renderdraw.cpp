@@ -20,13 +20,12 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
 {
     MapSession session(sink);
     // The two name lists the window reads at start-up.
-    readDesignatedCityList(session.store, sink);
-    readDuplicateNameList(session.store, sink);
-    session.decorations.approvalNotice = readDataSource(options.folder).credit;
+    session.readNameLists();
+    session.setCredit(readDataSource(options.folder).credit);
     // No window to show a please-wait notice in; no drawing before the areas are loaded.
     session.setSwitch(Switch::PleaseWait, false);
     session.setWgs(!options.tokyoDatum);
-    session.view.reductionDivisor = options.reduce;
+    session.setReduction(options.reduce);
     if (!session.selectAreas(options.areas, false))
         return std::nullopt; // the missing files have been told
 
@@ -38,7 +37,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         if (options.noNames) {
             session.setSwitch(Switch::TownNames, false);
             session.setSwitch(Switch::DuplicateNames, false);
-            session.display.cityNames = false;
+            session.setDisplayFlag(&DisplayState::cityNames, false);
         }
     });
     if (!legendRead)
@@ -65,7 +64,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     }
     // The distance circles asked for, centred in the data's datum so that the drawing's
     // shift puts them where the degrees say.
-    std::vector<std::pair<DistanceCircle, int>> circles;
+    std::vector<DistanceCircle> circles;
     for (const CircleRequest& r : options.circles) {
         DistanceCircle c;
         const QPoint centre = options.tokyoDatum
@@ -76,13 +75,11 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         c.y = centre.y();
         c.radius = r.km;
         c.concentric = r.count > 1;
-        circles.emplace_back(c, r.count);
+        c.count = r.count;
+        circles.push_back(c);
     }
     if (!circles.empty())
-        session.hooks.distanceCircles = [&circles](RenderContext& c) {
-            for (const auto& [circle, count] : circles)
-                drawCircleSet(c.canvas, c.view, circle, count);
-        };
+        session.circles.load(std::move(circles));
 
     // The stamps of the symbol files, one file after the other; a refused file stops.
     for (const QString& file : options.marks) {

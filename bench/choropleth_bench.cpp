@@ -26,10 +26,9 @@ void BM_ChoroplethOfJapan(benchmark::State& state)
     setProgramFolder(dir);
     CollectingSink sink;
     MapSession session(sink);
-    readDesignatedCityList(session.store, sink);
-    readDuplicateNameList(session.store, sink);
+    session.readNameLists();
     session.setSwitch(Switch::PleaseWait, false);
-    session.view.sizeFactor = 3;
+    session.setSizeFactor(3);
     std::vector<int> all;
     for (int a = 1; a <= 52; ++a)
         all.push_back(a);
@@ -40,7 +39,7 @@ void BM_ChoroplethOfJapan(benchmark::State& state)
     // A value per municipality and ward, as statistics tables give them.
     std::vector<std::string> lines{"コード,人口"};
     unsigned v = 12345;
-    for (const MunicipalityCode& c : session.store.municipalityCodes)
+    for (const MunicipalityCode& c : session.store().municipalityCodes)
         if (c.kind != 'D') {
             v = v * 1103515245u + 12345u;
             lines.push_back(c.code + "," + std::to_string(1000 + v % 3000000));
@@ -52,9 +51,9 @@ void BM_ChoroplethOfJapan(benchmark::State& state)
     for (auto _ : state) {
         const std::optional<DataPaintOutcome> out = session.dataPaint(csv, 5, ClassMethod::Quantiles);
         painted = out ? out->painted : 0;
-        benchmark::DoNotOptimize(session.canvas.image().constBits());
+        benchmark::DoNotOptimize(session.picture().image().constBits());
     }
-    if (painted < 1800 || session.canvas.width() != 1800)
+    if (painted < 1800 || session.picture().width() != 1800)
         state.SkipWithError("the choropleth did not paint all Japan at 1800 pixels");
     state.counters["rows"] = static_cast<double>(lines.size() - 1);
     state.counters["records"] = painted;

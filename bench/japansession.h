@@ -10,14 +10,13 @@
 #include <vector>
 
 // Points the program folder at the real data and reads the name lists; false without data.
-inline bool prepareRealDataSession(oboro::MapSession& session, oboro::MessageSink& sink)
+inline bool prepareRealDataSession(oboro::MapSession& session, oboro::MessageSink&)
 {
     const QString dir = realDataFolder();
     if (dir.isEmpty())
         return false;
     oboro::setProgramFolder(dir);
-    oboro::readDesignatedCityList(session.store, sink);
-    oboro::readDuplicateNameList(session.store, sink);
+    session.readNameLists();
     return true;
 }
 
@@ -27,7 +26,7 @@ inline bool openAllJapan(oboro::MapSession& session, oboro::MessageSink& sink)
     if (!prepareRealDataSession(session, sink))
         return false;
     session.setSwitch(oboro::Switch::PleaseWait, false);
-    session.view.sizeFactor = 3;
+    session.setSizeFactor(3);
     std::vector<int> all;
     for (int a = 1; a <= 52; ++a)
         all.push_back(a);

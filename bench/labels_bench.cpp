@@ -26,7 +26,7 @@ struct LabelledJapan {
             return;
         // 20000 labels at the name positions, each name's text with a number, so every
         // label is a text of its own.
-        const std::vector<NameEntry>& names = session.store.commonNames.entries;
+        const std::vector<NameEntry>& names = session.store().commonNames.entries;
         if (names.empty())
             return;
         std::vector<LabelRow> rows;
@@ -40,9 +40,9 @@ struct LabelledJapan {
             rows.push_back(std::move(r));
         }
         session.labels.replace(std::move(rows));
-        session.batch([&] { session.switches.labels = false; });
-        map = session.canvas.image().copy();
-        ok = session.view.imageSide == 1800;
+        session.setSwitch(Switch::Labels, false);
+        map = session.picture().image().copy();
+        ok = session.view().imageSide == 1800;
     }
 };
 
@@ -62,9 +62,9 @@ void BM_LabelsRedraw(benchmark::State& state)
     Canvas canvas;
     canvas.image() = j.map.copy();
     LabelPainter painter;
-    painter.draw(canvas, j.session.view, j.session.display, j.session.labels, j.session.labelControls.look);
+    painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels, j.session.labelControls.look);
     for (auto _ : state) {
-        painter.draw(canvas, j.session.view, j.session.display, j.session.labels, j.session.labelControls.look);
+        painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels, j.session.labelControls.look);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
     state.counters["labels"] = j.session.labels.count();
@@ -82,7 +82,7 @@ void BM_LabelsFirstDraw(benchmark::State& state)
     canvas.image() = j.map.copy();
     for (auto _ : state) {
         LabelPainter painter;
-        painter.draw(canvas, j.session.view, j.session.display, j.session.labels, j.session.labelControls.look);
+        painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels, j.session.labelControls.look);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }
@@ -96,10 +96,10 @@ void BM_LabelsSessionRedraw(benchmark::State& state)
         state.SkipWithError("no map data");
         return;
     }
-    j.session.batch([&] { j.session.switches.labels = true; });
+    j.session.setSwitch(Switch::Labels, true);
     for (auto _ : state)
         j.session.redraw();
-    j.session.batch([&] { j.session.switches.labels = false; });
+    j.session.setSwitch(Switch::Labels, false);
 }
 BENCHMARK(BM_LabelsSessionRedraw)->Unit(benchmark::kMillisecond);
 

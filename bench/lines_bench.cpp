@@ -49,7 +49,7 @@ struct LinesOverJapan {
             if (!writeLineFile(paths.back(), d, sink))
                 return;
         }
-        ok = session.loadDisplayedLines(paths, false) && session.canvas.width() == 1800;
+        ok = session.loadDisplayedLines(paths, false) && session.picture().width() == 1800;
     }
 };
 
@@ -65,20 +65,6 @@ bool ready(benchmark::State& state, const LinesOverJapan& j)
         state.SkipWithError("no real map data of all Japan (OBORO_N03_DIR or data/)");
     return j.ok;
 }
-
-// The line layer as the redraw runs it, on the drawn map.
-void BM_LinesLayer(benchmark::State& state)
-{
-    LinesOverJapan& j = japan();
-    if (!ready(state, j))
-        return;
-    RenderContext ctx{j.session.canvas,  j.session.store, j.session.view,  j.session.display,
-                      j.session.switches, j.session.tools, j.session.messages()};
-    for (auto _ : state)
-        j.session.hooks.mapLines(ctx);
-    state.counters["points"] = kFiles * kPoints;
-}
-BENCHMARK(BM_LinesLayer)->Unit(benchmark::kMillisecond);
 
 // The whole redraw of all Japan with the 50 files shown, and without them.
 void BM_LinesRedraw(benchmark::State& state)

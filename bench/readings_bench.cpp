@@ -26,7 +26,7 @@ struct JapanWithReadings {
         session.setSwitch(Switch::TownNames, true);
         session.setSwitch(Switch::DuplicateNames, false);
         session.setSwitch(Switch::Readings, true);
-        ok = session.toggleReadingsMap() && session.readingsMapShown() && session.canvas.width() == 1800
+        ok = session.toggleReadingsMap() && session.readingsMapShown() && session.picture().width() == 1800
              && !session.nameList.empty();
     }
 };
@@ -72,22 +72,9 @@ void BM_ReadingsNameList(benchmark::State& state)
     }
     MapSession& s = j.session;
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildNameList(s.store, s.view, s.switches, s.nameListOptions, s.readings));
+        benchmark::DoNotOptimize(s.buildNameList());
 }
 BENCHMARK(BM_ReadingsNameList)->Unit(benchmark::kMillisecond);
 
-void BM_ReadingsLayer(benchmark::State& state)
-{
-    static JapanWithReadings j;
-    if (!j.ok) {
-        state.SkipWithError("no map data of all Japan");
-        return;
-    }
-    MapSession& s = j.session;
-    RenderContext ctx{s.canvas, s.store, s.view, s.display, s.switches, s.tools, s.messages()};
-    for (auto _ : state)
-        s.hooks.readings(ctx);
-}
-BENCHMARK(BM_ReadingsLayer)->Unit(benchmark::kMillisecond);
 
 } // namespace

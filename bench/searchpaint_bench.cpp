@@ -23,18 +23,18 @@ struct SearchedCity {
     {
         if (!prepareRealDataSession(session, sink))
             return;
-        session.view.sizeFactor = 3;
-        session.switches.searchPaint = true;
-        const SearchResult r = session.search.find("浜松市", session.store, {true, false});
+        session.setSizeFactor(3);
+        session.setSwitch(Switch::SearchPaint, true);
+        const SearchResult r = session.search.find("浜松市", session.store(), {true, false});
         if (r.candidates.empty() || !session.showSearchResult(r, r.candidates.front(), "浜松市"))
             return;
         session.setMagnification(2); // the whole city in the picture
         long painted = 0;
-        const QImage& img = session.canvas.image();
+        const QImage& img = session.picture().image();
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                painted += img.pixel(x, y) == toPixel(session.display.TownPaintColor);
-        ok = session.canvas.width() == 1800 && painted > 10000;
+                painted += img.pixel(x, y) == toPixel(session.display().TownPaintColor);
+        ok = session.picture().width() == 1800 && painted > 10000;
     }
 };
 

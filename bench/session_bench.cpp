@@ -29,7 +29,7 @@ struct SessionOfJapan {
             return;
         session.setMagnification(4); // a closer look, where most regions are many pixels large
         session.startPaint([](const Message&) { return true; });
-        for (const NameEntry& e : session.store.commonNames.entries) {
+        for (const NameEntry& e : session.store().commonNames.entries) {
             if (session.paintRecords.count() >= kRecords)
                 break;
             session.paintRecords.add(
@@ -38,10 +38,10 @@ struct SessionOfJapan {
         session.endPaint();
         // A painted municipality near the middle, where a click with another slot fills
         // it again: the pixel of a record with room around it.
-        const Canvas& c = session.canvas;
+        const Canvas& c = session.picture();
         const auto roomy = [&](const QPoint& p) {
             const std::optional<Color> here = c.pixel(p.x(), p.y());
-            if (!here || *here == session.display.BackColor)
+            if (!here || *here == session.display().BackColor)
                 return false;
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx)
@@ -51,14 +51,14 @@ struct SessionOfJapan {
         };
         long best = -1;
         for (const PaintRecord& r : session.paintRecords.records()) {
-            const QPoint p = MapToPixel(session.view, r.x, r.y);
+            const QPoint p = MapToPixel(session.view(), r.x, r.y);
             const long d = (p.x() - 900L) * (p.x() - 900L) + (p.y() - 900L) * (p.y() - 900L);
             if ((best < 0 || d < best) && roomy(p)) {
                 best = d;
                 land = p;
             }
         }
-        ok = session.paintRecords.count() == kRecords && session.canvas.width() == 1800;
+        ok = session.paintRecords.count() == kRecords && session.picture().width() == 1800;
     }
 };
 
@@ -128,9 +128,9 @@ void BM_SessionPaintClick(benchmark::State& state)
     // The size of the region the click fills (a municipality, not the sea).
     long filled = 0;
     const Color c = j.session.palette.colors[slot == 1 ? 2 : 1];
-    for (int y = 0; y < j.session.canvas.height(); ++y)
-        for (int x = 0; x < j.session.canvas.width(); ++x)
-            filled += j.session.canvas.pixel(x, y) == c;
+    for (int y = 0; y < j.session.picture().height(); ++y)
+        for (int x = 0; x < j.session.picture().width(); ++x)
+            filled += j.session.picture().pixel(x, y) == c;
     state.counters["pixels"] = static_cast<double>(filled);
     j.session.endPaint();
 }

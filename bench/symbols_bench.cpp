@@ -24,7 +24,7 @@ struct StampedJapan {
     {
         if (!openAllJapan(session, sink))
             return;
-        const auto& names = session.store.commonNames.entries;
+        const auto& names = session.store().commonNames.entries;
         static const int kinds[] = {100, 104, 111, 113, 114, 118, 120, 200, 208, 213, 501, 507};
         for (int i = 0; i < kStampCapacity && !names.empty(); ++i) {
             const NameEntry& e = names[static_cast<size_t>(i) % names.size()];
@@ -32,7 +32,7 @@ struct StampedJapan {
                                                  0x0000FFu + static_cast<Color>(i), 14 + 2 * (i % 3), i % 2 == 0});
         }
         session.redraw();
-        ok = session.stamps.size() == static_cast<size_t>(kStampCapacity) && session.canvas.width() == 1800 &&
+        ok = session.stamps.size() == static_cast<size_t>(kStampCapacity) && session.picture().width() == 1800 &&
              sink.messages.empty();
     }
 };
@@ -49,18 +49,6 @@ bool ready(benchmark::State& state, const StampedJapan& j)
         state.SkipWithError("no real map data of all Japan with its mark folder (OBORO_N03_DIR or data/)");
     return j.ok;
 }
-
-// The stamp layer alone: 1000 stamps over the finished picture.
-void BM_StampsLayer(benchmark::State& state)
-{
-    StampedJapan& j = japan();
-    if (!ready(state, j))
-        return;
-    for (auto _ : state)
-        drawStamps(j.session.canvas, j.session.view, j.session.stamps, j.session.symbolImages, j.sink);
-    state.counters["stamps"] = static_cast<double>(j.session.stamps.size());
-}
-BENCHMARK(BM_StampsLayer)->Unit(benchmark::kMillisecond);
 
 // The whole redraw with the 1000 stamps, and without them.
 void BM_StampsRedraw(benchmark::State& state)

@@ -139,7 +139,7 @@ int drawCircleSet(Canvas& canvas, const ViewState& v, const DistanceCircle& c, i
 void drawDistanceCircles(Canvas& canvas, const ViewState& v, const std::vector<DistanceCircle>& circles)
 {
     for (const DistanceCircle& c : circles)
-        drawCircleSet(canvas, v, c);
+        drawCircleSet(canvas, v, c, c.count);
 }
 
 // ---------------------------------------------------------------- the window's state

@@ -32,6 +32,7 @@ struct DistanceCircle {
     bool labels = true;      // the distance beside each circle
     bool centreMark = true;  // a cross at the centre
     bool fixedSize = true;   // labels keep their size; else scaled by image side / 600
+    int32_t count = 0;       // exactly this many circles (radius, 2 × radius, …); 0: as concentric says
     bool operator==(const DistanceCircle&) const = default;
 };
 

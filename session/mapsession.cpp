@@ -1,5 +1,6 @@
 #include "session/mapsession.h"
 
+#include "mapdata/namelists.h"
 #include "paint/paintlayer.h"
 #include "search/searchpaint.h"
 #include "view/layers.h"
@@ -20,41 +21,23 @@ bool readWithLoader(MapStore& target, const std::vector<int>& areas, const LoadO
     return false;
 }
 
-// The controls that painting locks because they would move the map or change the
-// borders under the paint.
-bool lockedWhilePainting(Switch s)
-{
-    switch (s) {
-    case Switch::PrefBorders:
-    case Switch::TownBorders:
-    case Switch::PreMergerBorders:
-    case Switch::TownNames:
-    case Switch::Labels:
-    case Switch::ScaleBar:
-    case Switch::Graticule:
-    case Switch::LakeBorders:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
-MapSession::MapSession(MessageSink& messages, QObject* parent) : QObject(parent), messages_(messages)
+MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(messages, parent)
 {
+    connect(this, &MapContext::switchChanged, this, &MapSession::switchFollowed);
     readMapFiles = readWithLoader;
-    installNameAndDecorationLayers(hooks, nameOptions, decorations);
+    installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
     // export, each with its own fill targets.
-    hooks.paintReplay = paintReplayLayer(paintRecords, &hooks.paintBorderLines);
+    hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
     installMeasuringLayers();
     installReadingsLayer();
     installSymbolLayers();
     installLegendLayers();
     installLineLayers();
     installLabelLayers();
-    hooks.searchPaint = searchPaintLayer(search);
+    hooks_.searchPaint = searchPaintLayer(search);
     search.setHistoryRecorder([this](const std::string& typed) { history.add(typed, messages_); });
 }
 
@@ -62,193 +45,111 @@ MapSession::~MapSession() = default;
 
 // ----------------------------------------------------------------------------- switches
 
-bool* MapSession::field(Switch s)
+void MapSession::switchFollowed(Switch s, bool on)
 {
-    MainSwitches& w = switches;
     switch (s) {
-    case Switch::PrefBorders: return &w.prefBorders;
-    case Switch::TownBorders: return &w.townBorders;
-    case Switch::PreMergerBorders: return &w.preMergerBorders;
-    case Switch::PreMergerNames: return &w.preMergerNames;
-    case Switch::PrefNames: return &w.prefNames;
-    case Switch::TownNames: return &w.townNames;
-    case Switch::Readings: return &w.readings;
-    case Switch::Labels: return &w.labels;
-    case Switch::DuplicateNames: return &w.duplicateNames;
-    case Switch::ScaleBar: return &w.scaleBar;
-    case Switch::LakeBorders: return &w.lakeBorders;
-    case Switch::Graticule: return &w.graticule;
-    case Switch::TenMinuteLines: return &w.tenMinuteLines;
-    case Switch::DegreeNumbers: return &w.degreeNumbers;
-    case Switch::EveryOtherDegree: return &w.everyOtherDegree;
-    case Switch::Legend: return &w.legend;
-    case Switch::CentreMark: return &w.centreMark;
-    case Switch::SearchPaint: return &w.searchPaint;
-    case Switch::SearchTotalArea: return &w.searchTotalArea;
-    case Switch::ApprovalNotice: return &w.approvalNotice;
-    case Switch::PrefNameCorner: return &w.prefNameCorner;
-    case Switch::PleaseWait: return &w.pleaseWait;
-    case Switch::GraticuleBelow: return &w.graticuleBelow;
-    case Switch::HokkaidoBorders: return &w.hokkaidoBorders;
-    }
-    return nullptr;
-}
-
-bool MapSession::isOn(Switch s) const { return *const_cast<MapSession*>(this)->field(s); }
-
-void MapSession::setRaw(Switch s, bool on) { *field(s) = on; }
-
-void MapSession::setSwitch(Switch s, bool on, bool written)
-{
-    if (isOn(s) == on && !written)
-        return;
-    if (paintActive && lockedWhilePainting(s))
-        return;
-    if (s == Switch::HokkaidoBorders) {
-        // The subprefecture borders are read with the map files: the selection is read again.
-        setRaw(s, on);
-        if (mapShown && !store.selectedAreas.empty())
-            selectAreas(store.selectedAreas, switches.preMergerBorders);
-        else
-            emit changed();
-        return;
-    }
-    batch([&] {
-        setRaw(s, on);
-        switch (s) {
-        case Switch::PreMergerBorders:
-            switches.preMergerNames = on; // the pre-merger names follow their borders
-            break;
-        case Switch::PrefBorders:
-            if (!on) {
-                switches.townBorders = false;
-                switches.townNames = false;
-                switches.readings = false;
-            }
-            break;
-        case Switch::TownBorders:
-            if (!on) {
-                // No municipality names without municipal borders.
-                switches.townNames = false;
-                switches.readings = false;
-            }
-            break;
-        case Switch::TownNames:
-            if (!on)
-                switches.readings = false;
-            break;
-        case Switch::DuplicateNames:
-            if (on)
-                switches.readings = false;
-            break;
-        case Switch::Readings:
-            readingsSwitched(on);
-            break;
-        case Switch::Graticule:
-            // The graticule comes with its ten-minute lines and degree numbers.
-            if (on) {
-                switches.tenMinuteLines = true;
-                switches.degreeNumbers = true;
-            }
-            break;
-        case Switch::DegreeNumbers:
-            if (!on)
-                switches.everyOtherDegree = false;
-            break;
-        case Switch::SearchPaint:
-            if (!on)
-                switches.searchTotalArea = false; // the total area measures the searched regions
-            else if (search.last().valid && endsWithKu(search.last().name))
-                display.wardBordersDotted = false; // solid ward borders hold the fill of a ward
-            break;
-        default:
-            break;
-        }
-        if (!switches.readings)
-            readingsSwitched(false);
-    });
-    emit changed();
-}
-
-bool MapSession::switchUsable(Switch s) const
-{
-    if (paintActive && lockedWhilePainting(s))
-        return false;
-    switch (s) {
+    case Switch::Readings:
+        readingsSwitched(on);
+        break;
     case Switch::SearchPaint:
-    case Switch::SearchTotalArea:
-    case Switch::ApprovalNotice:
-    case Switch::PrefNameCorner:
-    case Switch::PleaseWait:
-    case Switch::GraticuleBelow:
-    case Switch::HokkaidoBorders:
-        return true;
-    case Switch::PreMergerNames:
-        return false; // follows 旧; never set by hand
+        if (on && search.last().valid && endsWithKu(search.last().name))
+            display_.wardBordersDotted = false; // solid ward borders hold the fill of a ward
+        break;
     default:
         break;
     }
-    if (!mapShown)
-        return false;
-    switch (s) {
-    case Switch::TownBorders: return switches.prefBorders;
-    case Switch::TownNames:
-    case Switch::PreMergerBorders:
-    case Switch::LakeBorders: return switches.townBorders;
-    case Switch::Readings: return switches.townNames && !switches.duplicateNames;
-    case Switch::DuplicateNames: return duplicateNamesUsable;
-    case Switch::TenMinuteLines:
-    case Switch::DegreeNumbers: return switches.graticule;
-    case Switch::EveryOtherDegree: return switches.graticule && switches.degreeNumbers;
-    default: return true;
-    }
+    emit changed();
 }
 
-void MapSession::setWhiteBackground(bool on)
+bool MapSession::switchOutsideRules(Switch s, bool on)
 {
-    display.whiteBackground = on;
-    display.BackColor = on ? kWhite : display.SavedBackColor;
+    if (s != Switch::HokkaidoBorders)
+        return false;
+    // The subprefecture borders are read with the map files: the selection is read again.
+    setRaw(s, on);
+    emit switchChanged(s, on);
+    if (mapShown_ && !store_.selectedAreas.empty())
+        selectAreas(store_.selectedAreas, switches_.preMergerBorders);
+    return true;
+}
+
+void MapSession::useMapTool(MouseToolId t)
+{
+    for (MouseToolId m : {MouseToolId::Range, MouseToolId::Centre, MouseToolId::Paint, MouseToolId::Path,
+                          MouseToolId::RegionArea})
+        tools_.set(m, m == t);
+    emit toolsChanged();
+}
+
+bool MapSession::anyMapTool() const
+{
+    for (MouseToolId m : {MouseToolId::Range, MouseToolId::Centre, MouseToolId::Paint, MouseToolId::Path,
+                          MouseToolId::RegionArea})
+        if (toolArmed(m))
+            return true;
+    return false;
 }
 
 void MapSession::setWgs(bool on)
 {
-    if (view.wgs == on)
+    if (view_.wgs == on)
         return;
-    view.wgs = on;
+    view_.wgs = on;
     redraw();
+    emit viewChanged();
     emit changed();
+}
+
+void MapSession::setPleaseWait(Notice show, std::function<void()> hide)
+{
+    hooks_.showPleaseWait = std::move(show);
+    hooks_.hidePleaseWait = std::move(hide);
+}
+
+void MapSession::readNameLists()
+{
+    readDesignatedCityList(store_, messages_);
+    readDuplicateNameList(store_, messages_);
+}
+
+void MapSession::setCredit(const std::string& credit)
+{
+    decorations_.approvalNotice = credit;
+    emit displayChanged();
 }
 
 // ----------------------------------------------------------------------------- selection
 
 void MapSession::prepareNewSelection()
 {
-    switches.drawingEnabled = false;
-    switches.legend = false;
-    switches.scaleBar = false;
-    switches.graticule = false;
-    switches.graticuleBelow = true;
-    mapShown = false;
-    paintActive = false;
+    switches_.drawingEnabled = false;
+    for (auto [s, on] : {std::pair{Switch::Legend, false}, std::pair{Switch::ScaleBar, false},
+                         std::pair{Switch::Graticule, false}, std::pair{Switch::GraticuleBelow, true}})
+        applyRules(s, on);
+    mapShown_ = false;
+    painting_ = false;
     selectedSlot = -1;
-    tool = MapTool::None;
+    useMapTool(MouseToolId::Navigate);
     overlay = {};
     rangeRefused = false;
     // The next map starts from the standard view, whatever this one was zoomed to.
-    view.viewRestore = false;
-    view.rangeDragging = false;
-    view.rangeApplied = false;
-    view.magCount = 1;
-    view.magStep = 1.0f;
-    view.moveFactor = 1.0f;
-    view.reductionDivisor = 1;
-    view.sizeFactor = 1;
-    view.horizontalMove = 500;
-    view.verticalMove = 500;
+    view_.viewRestore = false;
+    view_.rangeDragging = false;
+    view_.rangeApplied = false;
+    view_.magCount = 1;
+    view_.magStep = 1.0f;
+    view_.moveFactor = 1.0f;
+    view_.reductionDivisor = 1;
+    view_.sizeFactor = 1;
+    view_.horizontalMove = 500;
+    view_.verticalMove = 500;
     backHistory = BackHistory{};
     setWhiteBackground(false);
     paintRecords.clear();
     tools.paintReplay = false;
+    emit switchesChanged();
+    emit viewChanged();
+    emit mapChanged();
     emit changed();
 }
 
@@ -258,55 +159,56 @@ bool MapSession::loadInto(const std::vector<int>& areas)
         return false;
     MapStore next;
     next.selectedAreas = areas;
-    next.dataDate = store.dataDate;
-    next.programDate = store.programDate;
-    next.designatedCities = store.designatedCities;
-    next.duplicateNames = store.duplicateNames;
-    const LoadOptions opt{switches.hokkaidoBorders, switches.preMergerBorders};
+    next.dataDate = store_.dataDate;
+    next.programDate = store_.programDate;
+    next.designatedCities = store_.designatedCities;
+    next.duplicateNames = store_.duplicateNames;
+    const LoadOptions opt{switches_.hokkaidoBorders, switches_.preMergerBorders};
     if (!readMapFiles(next, areas, opt, messages_))
         return false; // the message has been shown; the current map stays
-    store = std::move(next);
+    store_ = std::move(next);
     return true;
 }
 
 bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorders)
 {
-    const MainSwitches keptSwitches = switches;
-    switches.drawingEnabled = false;
-    switches.preMergerBorders = preMergerBorders;
-    view.viewRestore = false;
+    const MainSwitches keptSwitches = switches_;
+    switches_.drawingEnabled = false;
+    applyRules(Switch::PreMergerBorders, preMergerBorders);
+    view_.viewRestore = false;
     if (!loadInto(areas)) {
-        switches = keptSwitches;
-        switches.drawingEnabled = mapShown;
+        switches_ = keptSwitches;
+        switches_.drawingEnabled = mapShown_;
         redraw();
+        emit switchesChanged();
         emit changed();
         return false;
     }
-    view.imageSide = setUpImageSide(view);
-    canvas.resize(view.imageSide, view.imageSide, display.BackColor);
-    const ViewSetUp su = SetUpView(view, store, static_cast<int>(areas.size()));
-    tool = MapTool::None;
+    view_.imageSide = setUpImageSide(view_);
+    canvas_.resize(view_.imageSide, view_.imageSide, display_.BackColor);
+    const ViewSetUp su = SetUpView(view_, store_, static_cast<int>(areas.size()));
+    useMapTool(MouseToolId::Navigate);
     overlay = {};
     backHistory = BackHistory{};
-    switches.labels = false;
+    applyRules(Switch::Labels, false);
     resetLabelState();
-    switches.townNames = su.townNameChecked;
-    duplicateNamesUsable = su.doubleNameEnabled;
-    switches.duplicateNames = su.doubleNameChecked;
-    if (!switches.townNames || switches.duplicateNames)
-        switches.readings = false;
+    duplicateNamesUsable_ = su.doubleNameEnabled;
+    applyRules(Switch::TownNames, su.townNameChecked);
+    applyRules(Switch::DuplicateNames, su.doubleNameChecked);
     tools.kanaOnly = false;
 
-    display.wardBorders = true;
-    display.wardNames = true;
-    display.cityNames = areas.size() == 1 && areas.front() == 10;
-    display.preMergerBordersDotted = false;
+    display_.wardBorders = true;
+    display_.wardNames = true;
+    display_.cityNames = areas.size() == 1 && areas.front() == 10;
+    display_.preMergerBordersDotted = false;
     paintRecords.clear();
-    switches.searchPaint = false;
-    switches.preMergerNames = preMergerBorders;
-    switches.drawingEnabled = true;
+    applyRules(Switch::SearchPaint, false);
+    switches_.drawingEnabled = true;
     redraw();
-    mapShown = true;
+    mapShown_ = true;
+    emit switchesChanged();
+    emit viewChanged();
+    emit mapChanged();
     emit changed();
     return true;
 }
@@ -315,64 +217,72 @@ bool MapSession::standardRange()
 {
     if (viewLocked())
         return false;
-    view.magCount = 1;
-    view.magStep = 1.0f;
-    view.horizontalMove = view.verticalMove = 500;
-    view.viewRestore = false;
-    view.rangeDragging = false;
-    view.rangeApplied = false;
-    switches.prefBorders = true;
-    switches.townBorders = true;
-    tool = MapTool::None;
+    view_.magCount = 1;
+    view_.magStep = 1.0f;
+    view_.horizontalMove = view_.verticalMove = 500;
+    view_.viewRestore = false;
+    view_.rangeDragging = false;
+    view_.rangeApplied = false;
+    const bool was = switches_.drawingEnabled;
+    switches_.drawingEnabled = false;
+    applyRules(Switch::PrefBorders, true);
+    applyRules(Switch::TownBorders, true);
+    switches_.drawingEnabled = was;
+    useMapTool(MouseToolId::Navigate);
     overlay = {};
     rangeRefused = false;
-    if (!store.selectedAreas.empty()) {
-        const bool was = switches.drawingEnabled;
-        switches.drawingEnabled = false;
-        if (!loadInto(store.selectedAreas)) {
-            switches.drawingEnabled = was;
+    if (!store_.selectedAreas.empty()) {
+        switches_.drawingEnabled = false;
+        if (!loadInto(store_.selectedAreas)) {
+            switches_.drawingEnabled = was;
+            emit switchesChanged();
             emit changed();
             return false;
         }
-        SetUpView(view, store, static_cast<int>(store.selectedAreas.size()));
-        switches.labels = false;
-        switches.drawingEnabled = was;
+        SetUpView(view_, store_, static_cast<int>(store_.selectedAreas.size()));
+        applyRules(Switch::Labels, false);
+        switches_.drawingEnabled = was;
     }
     backHistory = BackHistory{};
     redraw();
+    emit switchesChanged();
+    emit viewChanged();
     emit changed();
     return true;
 }
 
 void MapSession::setMagnification(int count)
 {
-    if (viewLocked() || !mapShown)
+    if (viewLocked() || !mapShown_)
         return;
-    view.magCount = std::clamp(count, 1, 10000);
+    view_.magCount = std::clamp(count, 1, 10000);
     redraw();
+    emit viewChanged();
     emit changed();
 }
 
 void MapSession::zoomBy(int steps)
 {
-    if (viewLocked() || !mapShown || view.rangeApplied)
+    if (viewLocked() || !mapShown_ || view_.rangeApplied)
         return;
-    setMagnification(view.magCount + steps);
+    setMagnification(view_.magCount + steps);
 }
 
 void MapSession::setMagnificationStep(float step)
 {
     if (viewLocked())
         return;
-    changeMagnificationStep(view, step);
+    changeMagnificationStep(view_, step);
     backHistory = BackHistory{};
     redraw();
+    emit viewChanged();
     emit changed();
 }
 
 void MapSession::setMoveFactor(float factor)
 {
-    view.moveFactor = factor;
+    view_.moveFactor = factor;
+    emit viewChanged();
     emit changed();
 }
 
@@ -380,8 +290,9 @@ void MapSession::setReduction(int divisor)
 {
     if (viewLocked())
         return;
-    view.reductionDivisor = std::clamp(divisor, 1, 5);
+    view_.reductionDivisor = std::clamp(divisor, 1, 5);
     redraw();
+    emit viewChanged();
     emit changed();
 }
 
@@ -389,52 +300,55 @@ void MapSession::setSizeFactor(int factor)
 {
     if (viewLocked())
         return;
-    view.sizeFactor = std::clamp(factor, 1, 3);
+    view_.sizeFactor = std::clamp(factor, 1, 3);
     redraw();
+    emit viewChanged();
     emit changed();
 }
 
 void MapSession::move(MoveDirection d)
 {
-    if (viewLocked() || !mapShown)
+    if (viewLocked() || !mapShown_)
         return;
-    moveView(view, d);
+    moveView(view_, d);
     switch (d) {
-    case MoveDirection::Right: ++view.horizontalMove; break;
-    case MoveDirection::Left: --view.horizontalMove; break;
-    case MoveDirection::Up: ++view.verticalMove; break;
-    case MoveDirection::Down: --view.verticalMove; break;
+    case MoveDirection::Right: ++view_.horizontalMove; break;
+    case MoveDirection::Left: --view_.horizontalMove; break;
+    case MoveDirection::Up: ++view_.verticalMove; break;
+    case MoveDirection::Down: --view_.verticalMove; break;
     }
     redraw();
+    emit viewChanged();
     emit changed();
 }
 
 void MapSession::armCentre()
 {
-    if (viewLocked() || !mapShown || measuring())
+    if (viewLocked() || !mapShown_ || measuring())
         return;
-    tool = MapTool::Centre;
+    useMapTool(MouseToolId::Centre);
     emit changed();
 }
 
 void MapSession::centreAt(int px, int py)
 {
-    if (tool != MapTool::Centre)
+    if (!toolArmed(MouseToolId::Centre))
         return;
-    tool = MapTool::None;
+    useMapTool(MouseToolId::Navigate);
     overlay.centreCross.reset();
-    oboro::centreAt(view, px, py);
+    oboro::centreAt(view_, px, py);
     redraw();
+    emit viewChanged();
     emit changed();
 }
 
 void MapSession::armRange()
 {
-    if (viewLocked() || !mapShown)
+    if (viewLocked() || !mapShown_)
         return;
-    tool = MapTool::Range;
-    view.rangeDragging = false;
-    view.rangeApplied = false;
+    useMapTool(MouseToolId::Range);
+    view_.rangeDragging = false;
+    view_.rangeApplied = false;
     rangeRefused = false;
     overlay.rangeSquare.reset();
     overlay.rangeText.clear();
@@ -443,9 +357,9 @@ void MapSession::armRange()
 
 void MapSession::startRange(QPoint corner)
 {
-    if (tool != MapTool::Range)
+    if (!toolArmed(MouseToolId::Range))
         return;
-    view.rangeDragging = true;
+    view_.rangeDragging = true;
     rangeCorner = corner;
     rangeSide = 0;
     lastRangeKm = 0.0f;
@@ -453,10 +367,10 @@ void MapSession::startRange(QPoint corner)
 
 void MapSession::dragRange(QPoint to)
 {
-    if (tool != MapTool::Range || !view.rangeDragging)
+    if (!toolArmed(MouseToolId::Range) || !view_.rangeDragging)
         return;
     const int x0 = rangeCorner.x(), y0 = rangeCorner.y();
-    const RangeSquare r = rangeSquare(view, x0, y0, to.x(), to.y());
+    const RangeSquare r = rangeSquare(view_, x0, y0, to.x(), to.y());
     const int side = std::max(r.side, 0);
     overlay.rangeSquare = QRect(x0, y0, side + 1, side + 1);
     rangeSide = side;
@@ -471,23 +385,25 @@ void MapSession::dragRange(QPoint to)
 
 RangeOutcome MapSession::releaseRange()
 {
-    if (tool != MapTool::Range || !view.rangeDragging)
+    if (!toolArmed(MouseToolId::Range) || !view_.rangeDragging)
         return RangeOutcome::NotArmed;
-    tool = MapTool::None;
+    useMapTool(MouseToolId::Navigate);
     overlay.rangeSquare.reset();
     overlay.rangeText.clear();
-    const BackEntry before = currentView(view, store);
-    if (!applyRange(view, store, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
+    const BackEntry before = currentView(view_, store_);
+    if (!applyRange(view_, store_, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
         // Refused: dragging ends now; the timer brings back the standard range.
-        view.rangeDragging = false;
+        view_.rangeDragging = false;
         rangeRefused = true;
         emit rangeRefusedSignal();
-        emit changed();
+        emit viewChanged();
+    emit changed();
         return RangeOutcome::Refused;
     }
     backHistory.push(before);
     redraw();
-    view.rangeDragging = false;
+    view_.rangeDragging = false;
+    emit viewChanged();
     emit changed();
     return rangeRefused ? RangeOutcome::Refused : RangeOutcome::Applied;
 }
@@ -497,7 +413,7 @@ void MapSession::startScaleBarDrag() { scaleBarDragging = true; }
 void MapSession::dragScaleBar(QPoint at)
 {
     if (scaleBarDragging)
-        overlay.scaleBarBox = QRect(at.x(), at.y(), decorations.scaleBar.width, decorations.scaleBar.height);
+        overlay.scaleBarBox = QRect(at.x(), at.y(), decorations_.scaleBar.width, decorations_.scaleBar.height);
 }
 
 void MapSession::dropScaleBar(QPoint at)
@@ -506,7 +422,7 @@ void MapSession::dropScaleBar(QPoint at)
         return;
     scaleBarDragging = false;
     overlay.scaleBarBox.reset();
-    oboro::dropScaleBar(decorations.scaleBar, at.x(), at.y(), view.imageSide);
+    oboro::dropScaleBar(decorations_.scaleBar, at.x(), at.y(), view_.imageSide);
     redraw();
 }
 
@@ -520,7 +436,7 @@ bool strictlyInside(const QRect& r, QPoint p)
 MouseToolId MapSession::activeMouseTool() const
 {
     // A drag keeps the pointer until its release.
-    if (view.rangeDragging)
+    if (view_.rangeDragging)
         return MouseToolId::Range;
     if (legendDragging)
         return MouseToolId::LegendDrag;
@@ -533,13 +449,13 @@ MouseToolId MapSession::activeMouseTool() const
 
 MouseToolId MapSession::armedMouseTool() const
 {
-    if (webMapArmed || display.webMapOnClick)
+    if (toolArmed(MouseToolId::WebMap))
         return MouseToolId::WebMap;
-    if (tool == MapTool::RegionArea)
+    if (toolArmed(MouseToolId::RegionArea))
         return MouseToolId::RegionArea;
-    if (tool == MapTool::Path)
+    if (toolArmed(MouseToolId::Path))
         return MouseToolId::Path;
-    if (tool == MapTool::Range && !view.rangeApplied)
+    if (toolArmed(MouseToolId::Range) && !view_.rangeApplied)
         return MouseToolId::Range;
     if (symbolPalette.armed)
         return MouseToolId::Stamp;
@@ -547,13 +463,13 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::CircleCentre;
     if (lineEditor.click != LineClick::None)
         return MouseToolId::MapLine;
-    if (tool == MapTool::Paint)
+    if (toolArmed(MouseToolId::Paint))
         return MouseToolId::Paint;
     if (labelControls.placePending)
         return MouseToolId::LabelPlace;
     if (labelControls.moveRow >= 0)
         return MouseToolId::LabelMove;
-    if (tool == MapTool::Centre)
+    if (toolArmed(MouseToolId::Centre))
         return MouseToolId::Centre;
     return MouseToolId::Navigate;
 }
@@ -561,13 +477,13 @@ MouseToolId MapSession::armedMouseTool() const
 bool MapSession::legendGrabbable(QPoint pixel) const
 {
     // Only a legend the last drawing drew can be grabbed.
-    return switches.legend && renderState.legendDrawn && strictlyInside(legendBox, pixel);
+    return switches_.legend && renderState_.legendDrawn && strictlyInside(legendBox, pixel);
 }
 
 bool MapSession::scaleBarGrabbable(QPoint pixel) const
 {
-    return decorations.scaleBar.drawn && switches.scaleBar
-           && strictlyInside(scaleBarHitBox(decorations.scaleBar, view.imageSide), pixel);
+    return decorations_.scaleBar.drawn && switches_.scaleBar
+           && strictlyInside(scaleBarHitBox(decorations_.scaleBar, view_.imageSide), pixel);
 }
 
 void MapSession::rangeTimerFired()
@@ -582,10 +498,11 @@ bool MapSession::goBack()
 {
     if (viewLocked())
         return false;
-    if (!backHistory.back(view, store))
+    if (!backHistory.back(view_, store_))
         return false;
-    view.rangeApplied = false;
+    view_.rangeApplied = false;
     redraw();
+    emit viewChanged();
     emit changed();
     return true;
 }
@@ -595,89 +512,90 @@ bool MapSession::goBack()
 void MapSession::preparePainting()
 {
     // Layers that would stop a fill go off while painting; their state comes back at the end.
-    if (!view.viewRestore)
+    if (!view_.viewRestore)
         for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
             savedSwitches_[i] = isOn(kPaintSavedSwitches[i]);
     for (Switch s : {Switch::TownNames, Switch::Graticule, Switch::Labels, Switch::ScaleBar})
-        setRaw(s, false);
+        applyRules(s, false);
     selectedSlot = -1;
-    tool = MapTool::Paint;
+    useMapTool(MouseToolId::Paint);
     overlay = {};
 }
 
 bool MapSession::startPaint(const std::function<bool(const Message&)>& confirm)
 {
-    if (!mapShown || paintActive)
+    if (!mapShown_ || painting_)
         return false;
     if (paintRecords.count() > 0 &&
         !confirm(Message{"ペイント作業を新規に開始しますか？　　　　　", "ペイント作業の開始", MessageIcon::Question}))
         return false;
-    switches.drawingEnabled = false;
+    switches_.drawingEnabled = false;
     paintRecords.clear();
-    switches.graticuleBelow = false;
+    applyRules(Switch::GraticuleBelow, false);
     tools.paintReplay = false;
     preparePainting();
     setWhiteBackground(true);
-    switches.prefNameCorner = false;
-    switches.approvalNotice = false;
-    switches.centreMark = false;
+    for (Switch s : {Switch::PrefNameCorner, Switch::ApprovalNotice, Switch::CentreMark})
+        applyRules(s, false);
     paintOptions.show = true;
     tools.paintShow = true;
-    paintActive = true;
-    switches.drawingEnabled = true;
+    painting_ = true;
+    switches_.drawingEnabled = true;
     redraw();
+    emit switchesChanged();
     emit changed();
     return true;
 }
 
 void MapSession::resumePaint()
 {
-    if (!mapShown || paintActive)
+    if (!mapShown_ || painting_)
         return;
-    switches.drawingEnabled = false;
-    switches.prefNameCorner = false;
-    switches.approvalNotice = false;
-    switches.graticuleBelow = false;
+    switches_.drawingEnabled = false;
+    for (Switch s : {Switch::PrefNameCorner, Switch::ApprovalNotice, Switch::GraticuleBelow})
+        applyRules(s, false);
     paintOptions.show = true;
     tools.paintShow = true;
     preparePainting();
-    setWhiteBackground(paintOptions.whiteBackground || display.whiteBackground);
-    paintActive = true;
-    switches.drawingEnabled = true;
+    setWhiteBackground(paintOptions.whiteBackground || display_.whiteBackground);
+    painting_ = true;
+    switches_.drawingEnabled = true;
     redraw();
+    emit switchesChanged();
     emit changed();
 }
 
 void MapSession::endPaint()
 {
-    if (!paintActive)
+    if (!painting_)
         return;
-    switches.drawingEnabled = false;
+    switches_.drawingEnabled = false;
     selectedSlot = -1;
-    paintActive = false;
-    tool = MapTool::None;
+    painting_ = false;
+    useMapTool(MouseToolId::Navigate);
     tools.paintReplay = true;
-    switches.prefNameCorner = true;
-    switches.approvalNotice = true;
+    applyRules(Switch::PrefNameCorner, true);
+    applyRules(Switch::ApprovalNotice, true);
     paintOptions.namesOverPaint = false;
     setWhiteBackground(paintOptions.whiteBackground);
-    if (!view.viewRestore)
+    if (!view_.viewRestore)
         for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
-            setRaw(kPaintSavedSwitches[i], savedSwitches_[i]);
-    switches.drawingEnabled = true;
+            applyRules(kPaintSavedSwitches[i], savedSwitches_[i]);
+    switches_.drawingEnabled = true;
     redraw();
+    emit switchesChanged();
     emit changed();
 }
 
 bool MapSession::paintAt(int px, int py)
 {
-    if (!paintActive)
+    if (!painting_)
         return false;
-    nameOptions.paintWhiteBackground = paintOptions.whiteBackground;
-    const bool painted = oboro::paintAt(canvas, paintViewOf(canvas, view, display, store), paintRecords, palette, selectedSlot,
+    nameOptions_.paintWhiteBackground = paintOptions.whiteBackground;
+    const bool painted = oboro::paintAt(canvas_, paintViewOf(canvas_, view_, display_, store_), paintRecords, palette, selectedSlot,
                                         px, py, messages_);
     if (painted) {
-        emit drawn(lastDraw);
+        pictureDrawnOver();
         emit changed();
     }
     return painted;
@@ -694,23 +612,26 @@ void MapSession::undoPaint()
 
 void MapSession::setPaintOption(bool PaintOptions::*option, bool on)
 {
+    const bool was = switches_.drawingEnabled;
+    switches_.drawingEnabled = false;
     paintOptions.*option = on;
     if (option == &PaintOptions::show) {
         tools.paintShow = on;
     } else if (option == &PaintOptions::whiteBackground) {
         setWhiteBackground(on);
     } else if (option == &PaintOptions::wardPaint) {
-        display.wardBorders = true;
-        display.wardBordersDotted = !on;
+        display_.wardBorders = true;
+        display_.wardBordersDotted = !on;
     } else if (option == &PaintOptions::preMergerPaint) {
         // The pre-merger borders close the old municipalities for the fill.
-        display.preMergerBordersDotted = false;
-        switches.preMergerBorders = on;
-        switches.preMergerNames = on;
+        display_.preMergerBordersDotted = false;
+        applyRules(Switch::PreMergerBorders, on);
     } else if (option == &PaintOptions::namesOverPaint) {
-        switches.townNames = on;
+        applyRules(Switch::TownNames, on);
     }
+    switches_.drawingEnabled = was;
     redraw();
+    emit switchesChanged();
     emit changed();
 }
 
@@ -718,45 +639,48 @@ void MapSession::setPaintOption(bool PaintOptions::*option, bool on)
 
 bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& chosen, const std::string& typedText)
 {
-    if (paintActive)
+    if (painting_)
         return false;
-    const bool was = switches.drawingEnabled;
-    switches.drawingEnabled = false;
-    const SearchShow s = search.show(r, chosen, typedText, store, view,
-                                     LoadOptions{switches.hokkaidoBorders, switches.preMergerBorders},
-                                     SearchSwitches{switches.searchPaint, switches.searchTotalArea}, messages_);
+    const bool was = switches_.drawingEnabled;
+    switches_.drawingEnabled = false;
+    const SearchShow s = search.show(r, chosen, typedText, store_, view_,
+                                     LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders},
+                                     SearchSwitches{switches_.searchPaint, switches_.searchTotalArea}, messages_);
     if (!s.ok) {
-        switches.drawingEnabled = was;
+        switches_.drawingEnabled = was;
         return false;
     }
-    tool = MapTool::None;
+    useMapTool(MouseToolId::Navigate);
     overlay = {};
     backHistory = BackHistory{};
-    view.rangeDragging = false;
-    view.rangeApplied = false;
-    switches.labels = false;
-    duplicateNamesUsable = s.setUp.doubleNameEnabled;
+    view_.rangeDragging = false;
+    view_.rangeApplied = false;
+    applyRules(Switch::Labels, false);
+    duplicateNamesUsable_ = s.setUp.doubleNameEnabled;
     if (s.setUp.doubleNameEnabled)
-        switches.duplicateNames = s.setUp.doubleNameChecked;
-    switches.preMergerBorders = s.preMergerBorders;
-    switches.townNames = s.townNames;
-    switches.centreMark = s.centreMark;
+        applyRules(Switch::DuplicateNames, s.setUp.doubleNameChecked);
+    applyRules(Switch::PreMergerBorders, s.preMergerBorders);
+    applyRules(Switch::TownNames, s.townNames);
+    applyRules(Switch::CentreMark, s.centreMark);
     if (s.preMergerNames)
-        switches.preMergerNames = *s.preMergerNames;
-    switches.legend = s.legend;
+        applyRules(Switch::PreMergerNames, *s.preMergerNames);
+    applyRules(Switch::Legend, s.legend);
     setWhiteBackground(s.whiteBackground);
-    display.cityNames = s.cityNames;
-    display.wardNames = s.wardNames;
-    display.wardBorders = s.wardBorders;
-    display.wardBordersDotted = s.wardBordersDotted;
+    display_.cityNames = s.cityNames;
+    display_.wardNames = s.wardNames;
+    display_.wardBorders = s.wardBorders;
+    display_.wardBordersDotted = s.wardBordersDotted;
     searchText = s.searchName;
     tools.searchName = s.searchName;
     searchNameKind = s.nameKind;
     searchNameKindColor = s.nameKindColor;
     // The paint records stay: they are in map units and come back with the next paint.
-    mapShown = true;
-    switches.drawingEnabled = true;
+    mapShown_ = true;
+    switches_.drawingEnabled = true;
     redraw();
+    emit switchesChanged();
+    emit viewChanged();
+    emit mapChanged();
     emit changed();
     return true;
 }
@@ -766,57 +690,57 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 void MapSession::drawNamesOverPaint(RenderContext& ctx)
 {
     // The paint tool's 市町村名: names written over the fills.
-    if (hooks.townNames && ctx.switches.townNames)
-        hooks.townNames(ctx);
-    if (hooks.duplicateNames)
-        hooks.duplicateNames(ctx);
-    if (hooks.cityNames)
-        hooks.cityNames(ctx);
+    if (hooks_.townNames && ctx.switches.townNames)
+        hooks_.townNames(ctx);
+    if (hooks_.duplicateNames)
+        hooks_.duplicateNames(ctx);
+    if (hooks_.cityNames)
+        hooks_.cityNames(ctx);
 }
 
-void MapSession::redraw()
+void MapSession::draw()
 {
-    if (!switches.drawingEnabled || view.viewRestore || drawing_)
+    if (!switches_.drawingEnabled || view_.viewRestore || drawing_)
         return;
     drawing_ = true;
-    tools.paintingActive = paintActive;
-    tools.namesOverPaint = paintActive && paintOptions.namesOverPaint;
+    tools.paintingActive = painting_;
+    tools.namesOverPaint = painting_ && paintOptions.namesOverPaint;
     // While painting the fills are replayed after the map, then the names go on top.
     const bool replay = tools.paintReplay;
-    if (paintActive)
+    if (painting_)
         tools.paintReplay = false;
     // A new picture: an unfinished path and a distance drag are abandoned (a sampled
     // path ends with its mode; a clicked one starts again from its first point).
     const bool wasSampling = path.sampling();
     path.reset();
-    if (wasSampling && tool == MapTool::Path)
-        tool = MapTool::None;
+    if (wasSampling && toolArmed(MouseToolId::Path))
+        useMapTool(MouseToolId::Navigate);
     overlay.path = path.band();
     twoPoint.cancel();
     overlay.measureLine.reset();
     searchedArea.reset();
     tools.distanceCircles = circles.controls.shown; // 距離円表示
-    tools.legendShown = switches.legend;             // the legend follows 地図凡例
-    RenderContext ctx{canvas, store, view, display, switches, tools, messages_};
-    const DrawResult r = DrawMap(ctx, renderState, hooks);
+    tools.legendShown = switches_.legend;             // the legend follows 地図凡例
+    RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
+    const DrawResult r = DrawMap(ctx, renderState_, hooks_);
     tools.paintReplay = replay;
-    if (r.drawn && paintActive) {
-        hooks.paintReplay(ctx);
+    if (r.drawn && painting_) {
+        hooks_.paintReplay(ctx);
         if (paintOptions.namesOverPaint)
             drawNamesOverPaint(ctx);
     }
-    if (r.townNameUnchecked)
-        switches.readings = false;
+    if (r.townNameUnchecked) // the drawing unchecked the names: their readings go with them
+        applyRules(Switch::Readings, false);
     if (r.drawn && !r.distanceCircleText.empty())
         circles.status = r.distanceCircleText;
-    lastDraw = r;
+    lastDraw_ = r;
     drawing_ = false;
     if (r.view.refused) {
         rangeRefused = true;
         emit rangeRefusedSignal();
     }
     if (r.drawn)
-        mapShown = true;
+        mapShown_ = true;
     emit drawn(r);
     if (searchedArea)
         afterSearchedArea();
@@ -824,21 +748,21 @@ void MapSession::redraw()
 
 template <class F> auto MapSession::withPictureScene(F&& f)
 {
-    MainSwitches sw = switches;
+    MainSwitches sw = switches_;
     sw.drawingEnabled = true;
     sw.pleaseWait = false;
     ToolSwitches t = tools;
     t.paintingActive = false;
-    t.paintReplay = tools.paintReplay || paintActive;
+    t.paintReplay = tools.paintReplay || painting_;
     t.namesOverPaint = false;
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
     t.distanceCircles = circles.controls.shown;
-    t.legendShown = switches.legend;
-    const DecorationState keptDecorations = decorations;
+    t.legendShown = switches_.legend;
+    const DecorationState keptDecorations = decorations_;
     const std::string keptCircleStatus = circles.status;
-    const MapScene scene{store, view, display, sw, t, hooks};
+    const MapScene scene{store_, view_, display_, sw, t, hooks_};
     auto result = f(scene);
-    decorations = keptDecorations;
+    decorations_ = keptDecorations;
     circles.status = keptCircleStatus;
     searchedArea.reset(); // the figures belong to the open map, not to this picture
     return result;
@@ -846,7 +770,7 @@ template <class F> auto MapSession::withPictureScene(F&& f)
 
 QImage MapSession::drawPicture(int side, DrawStatus* status)
 {
-    const int reduction = view.reductionDivisor;
+    const int reduction = view_.reductionDivisor;
     return withPictureScene([&](const MapScene& scene) {
         return drawMapPicture(scene, std::clamp(side * reduction / 600, 1, kMaxSizeFactor), reduction, {}, status);
     });

@@ -27,6 +27,7 @@
 #include "symbols/symbolpalette.h"
 #include "view/decorations.h"
 #include "view/display.h"
+#include "view/mapcontext.h"
 #include "view/mapexport.h"
 #include "view/names.h"
 #include "view/navigation.h"
@@ -42,41 +43,6 @@
 
 namespace oboro {
 
-// The main window's drawing switches by what they do.
-enum class Switch {
-    PrefBorders,       // 都府県界
-    TownBorders,       // 市区町村界
-    PreMergerBorders,  // 旧
-    PreMergerNames,    // 旧市町村 (follows 旧)
-    PrefNames,         // 都道府県名
-    TownNames,         // 市区町村名
-    Readings,          // 読み
-    Labels,            // ラベル
-    DuplicateNames,    // 重複可
-    ScaleBar,          // 尺度
-    LakeBorders,       // 湖境界
-    Graticule,         // 経緯線(1度)
-    TenMinuteLines,    // 経緯線(10分)
-    DegreeNumbers,     // 経緯度
-    EveryOtherDegree,  // 1度おき
-    Legend,            // 地図凡例
-    CentreMark,        // 中心
-    SearchPaint,       // 市町村検索ペイント
-    SearchTotalArea,   // 総面積表示
-    ApprovalNotice,    // 国土地理院承認番号表示
-    PrefNameCorner,    // 都府県名表示
-    PleaseWait,        // お待ちください．．．
-    GraticuleBelow,    // 経緯度線下層表示
-    HokkaidoBorders,   // 北海道支庁界表示
-};
-
-// The switches painting takes over while it runs, restored when it ends.
-inline constexpr std::array<Switch, 15> kPaintSavedSwitches = {
-    Switch::PrefBorders,   Switch::TownBorders,      Switch::TownNames,        Switch::Labels,
-    Switch::ScaleBar,      Switch::Graticule,        Switch::TenMinuteLines,   Switch::DegreeNumbers,
-    Switch::EveryOtherDegree, Switch::PreMergerNames, Switch::DuplicateNames,  Switch::LakeBorders,
-    Switch::CentreMark,    Switch::Legend,           Switch::SearchPaint};
-
 // The paint window's boxes.
 struct PaintOptions {
     bool show = true;            // 表示
@@ -86,8 +52,6 @@ struct PaintOptions {
     bool namesOverPaint = false; // 市町村名
 };
 
-// The mouse tool the map's button presses go to. Path (距離) and RegionArea (面積) are
-// the measuring modes; without a tool a left drag measures the distance of two points.
 // What a data paint did: the records made, the classes of a statistics file (one legend
 // row each), the rows that matched no municipality, and the municipalities found that are
 // not on the map shown.
@@ -100,8 +64,6 @@ struct DataPaintOutcome {
 
 // "\\mapdata\\paintlist.lst" below the program folder: the names of 市町村指定.
 std::string paintNameListPath();
-
-enum class MapTool { None, Range, Centre, Paint, Path, RegionArea };
 
 // What the view shows over the cached picture while a tool works.
 struct Overlay {
@@ -124,65 +86,30 @@ struct ReadingsPanel {
     std::string kind;     // "政令", "新名称", ..., or the list's kind
 };
 
-// The mouse tools of the map, in their precedence for a press. Navigate is the pointer
-// without a tool: the distance between two points, the readout and the reading under it.
-enum class MouseToolId {
-    Navigate,
-    WebMap,       // ウオッちず
-    RegionArea,   // 面積
-    Path,         // 距離
-    Range,        // 範囲指定
-    Stamp,        // the symbol palette
-    LegendDrag,   // the legend box moved with the mouse
-    ScaleBarDrag, // the scale bar moved with the mouse
-    CircleCentre, // distance circles
-    MapLine,      // the edited map line
-    Paint,
-    LabelPlace,
-    LabelMove,
-    Centre,       // "+" or a double-click
-};
-inline constexpr size_t kMouseToolCount = static_cast<size_t>(MouseToolId::Centre) + 1;
-
 // Outcome of releasing a range drag.
 enum class RangeOutcome { Applied, Refused, NotArmed };
 
-class MapSession : public QObject {
+class MapSession : public MapContext {
     Q_OBJECT
 public:
     explicit MapSession(MessageSink& messages, QObject* parent = nullptr);
     ~MapSession() override;
 
-    // ---- state of the open map
-    MapStore store;
-    Canvas canvas;                 // the cached map picture (overlays are not in it)
-    ViewState view;
-    DisplayState display;
-    MainSwitches switches;
     ToolSwitches tools;
-    RenderState renderState;
-    RenderHooks hooks;
     BackHistory backHistory;
     PaintRecords paintRecords;
     PaintPalette palette;
     int selectedSlot = -1;         // 0..7, −1 for none
     PaintOptions paintOptions;
-    NameOptions nameOptions;
-    DecorationState decorations;
     MunicipalitySearch search;
     SearchHistory history;         // the search box's drop-down, kept by every search
     Overlay overlay;
-    MapTool tool = MapTool::None;
     std::string searchText;        // the searched name
     std::string searchNameKind;    // "新名称" / "旧名称" / empty, after a search
     Color searchNameKindColor = 0;
 
-    bool mapShown = false;         // a map has been drawn since the last selection
-    bool paintActive = false;      // painting runs: the view is locked
     bool readoutInMapUnits = false; // 座標値 instead of 経緯度
     bool rangeRefused = false;     // a refused range waits for its timer
-    DrawResult lastDraw;           // what the last drawing reported
-    bool duplicateNamesUsable = false; // 重複可 can be used for this selection
     float lastRangeKm = 0.0f;      // snapped side of the range square being dragged
     QPoint rangeCorner;            // where the range square was pressed
     int rangeSide = 0;             // its side in pixels so far
@@ -195,7 +122,6 @@ public:
     RegionAreaTool regionArea;     // 面積
     bool landArea = false;         // 県: 面積 measures the land of the view
     DistanceCircleModel circles;   // the distance circle sets and their window's controls
-    bool webMapArmed = false;      // ウオッちず: the next click opens the web map service
     std::string webMapBase = kDefaultWebMapBase;
     PanelUpdate panel;             // the measurement figures as shown, every field once set
     // The last measurement of the searched name's regions (総面積表示).
@@ -235,18 +161,16 @@ public:
     std::function<bool(MapStore& target, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink)>
         readMapFiles;
 
-    MessageSink& messages() { return messages_; }
-
-    // ---- switches
-    bool isOn(Switch s) const;
-    // Sets a switch with its chain rules, then draws once. written: a window has already
-    // put the value in (the chain still runs).
-    void setSwitch(Switch s, bool on, bool written = false);
-    // Whether the control of a switch can be used now (chains and the painting lock).
-    bool switchUsable(Switch s) const;
-    // 背景色白: white background, the user's colour kept for when it goes off.
-    void setWhiteBackground(bool on);
     void setWgs(bool on);
+    // The please-wait window while many areas are drawn (none by default).
+    void setPleaseWait(Notice show, std::function<void()> hide);
+    // At start-up: the designated-city and duplicate-name lists of the map data folder.
+    void readNameLists();
+    // The dates of the running program and of the map data (start screen, about window).
+    void setProgramDate(const std::string& date) { store_.programDate = date; }
+    void setDataDate(int date) { store_.dataDate = date; }
+    // The credit drawn in the corner (the map data's source), empty for none.
+    void setCredit(const std::string& credit);
 
     // ---- selection and view
     // 県 指 定: per-map state back to its start for a new selection (no drawing).
@@ -283,7 +207,7 @@ public:
     // The one-second timer after a refused range: the standard range comes back.
     void rangeTimerFired();
     bool goBack();
-    bool viewLocked() const { return paintActive; }
+    bool viewLocked() const { return painting_; }
 
     // ---- painting
     // ペイント: false when the user kept the old paint (confirm answered no).
@@ -346,7 +270,7 @@ public:
     void applyCircleOutcome(const CircleOutcome& o);
     void circleCentreAt(QPoint pixel);
     void circlePointerAt(QPoint pixel);
-    bool measuring() const { return tool == MapTool::Path || tool == MapTool::RegionArea; }
+    bool measuring() const { return toolArmed(MouseToolId::Path) || toolArmed(MouseToolId::RegionArea); }
 
     // ---- readings
     // Reads the readings table (a missing file is reported; the table is then empty).
@@ -516,17 +440,6 @@ public:
     void toggleAllLabelsInView();
 
     // ---- drawing
-    // Draws the cached picture from the state (nothing while drawing is off).
-    void redraw();
-    // Sets several things with drawing off, then draws once.
-    template <class F> void batch(F&& f)
-    {
-        const bool was = switches.drawingEnabled;
-        switches.drawingEnabled = false;
-        f();
-        switches.drawingEnabled = was;
-        redraw();
-    }
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
     // without touching the cached picture or the view; null if it could not be drawn.
     QImage drawPicture(int side, DrawStatus* status = nullptr);
@@ -536,16 +449,22 @@ public:
 
 signals:
     void changed();
-    void drawn(const oboro::DrawResult& result);
     // A drawing refused the range: the views start the one-second timer.
     void rangeRefusedSignal();
     // New measurement figures: the fields set are shown (the others stay).
     void panelUpdated(const oboro::PanelUpdate& update);
 
+protected:
+    void draw() override;
+    bool switchOutsideRules(Switch s, bool on) override;
+
 private:
-    void setRaw(Switch s, bool on);
-    bool* field(Switch s);
-    void loadFailedKeepMap();
+    void setRaw(Switch s, bool on) { switchField(switches_, s) = on; }
+    void switchFollowed(Switch s, bool on);
+    // Painting, 範囲指定, +, 距離 and 面積 exclude each other: t is armed, the others not
+    // (Navigate: none of them).
+    void useMapTool(MouseToolId t);
+    bool anyMapTool() const;
     bool loadInto(const std::vector<int>& areas);
     void preparePainting();
     void drawNamesOverPaint(RenderContext& ctx);
@@ -563,11 +482,11 @@ private:
     void installLineLayers();
     void mapLinesChanged();
     void installLabelLayers();
+    void showLabelsDrawn();
     void afterSearchedArea();
     void installReadingsLayer();
     void readingsSwitched(bool on);
 
-    MessageSink& messages_;
     std::array<bool, kPaintSavedSwitches.size()> savedSwitches_{};
     bool drawing_ = false;
     std::vector<NameListRow> nameListEdits_; // readings edited in the list, not yet saved

@@ -36,7 +36,7 @@ std::string tableFullText()
 
 void MapSession::installLabelLayers()
 {
-    hooks.labels = [this](RenderContext& c) { labelPainter.draw(c.canvas, c.view, c.display, labels, labelControls.look); };
+    hooks_.labels = [this](RenderContext& c) { labelPainter.draw(c.canvas, c.view, c.display, labels, labelControls.look); };
 }
 
 void MapSession::openLabelWindow()
@@ -66,7 +66,7 @@ void MapSession::resetLabelState()
 bool MapSession::placeLabel()
 {
     LabelControls& c = labelControls;
-    if (!mapShown)
+    if (!mapShown_)
         return false;
     if (labels.count() >= kLabelCapacity) {
         messages_.show(tableFullText(), kLabelCountTitle, MessageIcon::Exclamation);
@@ -79,7 +79,7 @@ bool MapSession::placeLabel()
         c.status = kLabelStatusClick;
         c.placePending = true;
         c.moveRow = -1;
-        if (!switches.labels)
+        if (!switches_.labels)
             setSwitch(Switch::Labels, true);
         emit changed();
         return true;
@@ -133,7 +133,7 @@ bool MapSession::placeLabel()
     c.editRow = labels.count() - 1;
     c.status = kLabelStatusType;
     c.changed = true;
-    batch([&] { switches.labels = true; });
+    showLabelsDrawn();
     emit changed();
     return true;
 }
@@ -150,7 +150,7 @@ bool MapSession::placeLabelAt(int px, int py)
         return false;
     }
     // The point of the data that is drawn on the clicked pixel (datum shift undone).
-    const QPoint at = PixelToDataUnits(view, px, py);
+    const QPoint at = PixelToDataUnits(view_, px, py);
     LabelRow r;
     r.x = at.x();
     r.y = at.y();
@@ -161,7 +161,7 @@ bool MapSession::placeLabelAt(int px, int py)
     c.editRow = labels.count() - 1;
     c.status = kLabelStatusType;
     c.changed = true;
-    batch([&] { switches.labels = true; });
+    showLabelsDrawn();
     emit changed();
     return true;
 }
@@ -182,7 +182,7 @@ void MapSession::moveLabelTo(int px, int py)
         c.moveRow = -1;
         return;
     }
-    const QPoint at = PixelToDataUnits(view, px, py);
+    const QPoint at = PixelToDataUnits(view_, px, py);
     labels.row(c.moveRow).x = at.x();
     labels.row(c.moveRow).y = at.y();
     c.moveRow = -1;
@@ -404,13 +404,22 @@ void MapSession::showLabels()
     c.status = kLabelStatusIdle;
     c.placePending = false;
     c.changed = false;
-    batch([&] { switches.labels = true; });
+    showLabelsDrawn();
     emit changed();
+}
+
+void MapSession::showLabelsDrawn()
+{
+    // The labels go on, and the picture shows what changed in them either way.
+    if (isOn(Switch::Labels))
+        redraw();
+    else
+        setSwitch(Switch::Labels, true);
 }
 
 void MapSession::hideLabels()
 {
-    batch([&] { switches.labels = false; });
+    setSwitch(Switch::Labels, false);
     emit changed();
 }
 
@@ -423,10 +432,10 @@ void MapSession::highlightLabel(int row)
 
 void MapSession::centreOnLabel(int row)
 {
-    if (!labels.valid(row) || !mapShown || viewLocked())
+    if (!labels.valid(row) || !mapShown_ || viewLocked())
         return;
-    const QPoint p = MapToPixel(view, labels.row(row).x, labels.row(row).y);
-    oboro::centreAt(view, p.x(), p.y());
+    const QPoint p = MapToPixel(view_, labels.row(row).x, labels.row(row).y);
+    oboro::centreAt(view_, p.x(), p.y());
     labelControls.look.highlightRow = row;
     redraw();
     labelControls.look.highlightRow = -1;
@@ -437,10 +446,10 @@ void MapSession::centreOnLabel(int row)
 
 bool MapSession::writeNamesAsLabels(const std::string& path, bool preMerger)
 {
-    if (!mapShown)
+    if (!mapShown_)
         return false;
     const std::vector<std::string> lines =
-        preMerger ? preMergerNamesInViewLines(store, view) : namesInViewLines(store, view);
+        preMerger ? preMergerNamesInViewLines(store_, view_) : namesInViewLines(store_, view_);
     return writeGeneratedLabelFile(path, lines, messages_);
 }
 
@@ -448,7 +457,7 @@ bool MapSession::writeNamesAsLabels(const std::string& path, bool preMerger)
 
 void MapSession::fillLabelsInView()
 {
-    labelsInView = labelsInExtent(labels, store.extent);
+    labelsInView = labelsInExtent(labels, store_.extent);
     emit changed();
 }
 

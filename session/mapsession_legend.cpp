@@ -13,8 +13,8 @@ void MapSession::installLegendLayers()
 {
     // The box of the cached picture is what the mouse grabs; saved and printed pictures
     // draw the legend too, at their own size, without moving it.
-    hooks.legend = legendLayer(legend, [this](const RenderContext& ctx, const QRect& box) {
-        if (&ctx.canvas == &canvas)
+    hooks_.legend = legendLayer(legend, [this](const RenderContext& ctx, const QRect& box) {
+        if (&ctx.canvas == &canvas_)
             legendBox = box;
     });
 }
@@ -23,13 +23,14 @@ void MapSession::setLegend(const LegendSettings& s)
 {
     legend = s;
     legend.clampToRanges();
-    switches.legend = true;
+    applyRules(Switch::Legend, true);
     // Painting gives its switches back when it ends: the legend made now stays on then.
-    if (paintActive)
+    if (painting_)
         for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
             if (kPaintSavedSwitches[i] == Switch::Legend)
                 savedSwitches_[i] = true;
     redraw();
+    emit switchesChanged();
     emit changed();
 }
 
@@ -73,7 +74,7 @@ void MapSession::startLegendEditing(bool copySamples)
 
 bool MapSession::takeLegendSample(int row)
 {
-    if (!paintActive || selectedSlot < 0 || selectedSlot >= kPaintSlots || row < 0 || row >= legend.rowCount)
+    if (!painting_ || selectedSlot < 0 || selectedSlot >= kPaintSlots || row < 0 || row >= legend.rowCount)
         return false;
     LegendSettings s = legend;
     s.rows[row].color = palette.colors[selectedSlot];
@@ -135,7 +136,7 @@ void MapSession::dropLegend(QPoint at)
         return;
     legendDragging = false;
     overlay.legendBox.reset();
-    const QPoint p = legendPositionForDrop(at.x(), at.y(), view.imageSide);
+    const QPoint p = legendPositionForDrop(at.x(), at.y(), view_.imageSide);
     LegendSettings s = legend;
     s.x = p.x();
     s.y = p.y();

@@ -15,14 +15,14 @@ void MapSession::installLineLayers()
         for (const DisplayedLineFile& f : displayedLines.files)
             drawLineData(ctx.canvas, ctx.view, f.data, lookOf(f.data.style));
     };
-    hooks.paintBorderLines = drawDisplayed;
-    hooks.mapLines = drawDisplayed;
-    hooks.lineEditorEditedLine = [this](RenderContext& ctx) {
+    hooks_.paintBorderLines = drawDisplayed;
+    hooks_.mapLines = drawDisplayed;
+    hooks_.lineEditorEditedLine = [this](RenderContext& ctx) {
         const LineEditor& e = lineEditor;
         if (!e.shown || e.line.points.empty())
             return;
         // The marked vertices are for the screen; a saved picture shows the line as drawn.
-        if (e.editView && &ctx.canvas == &canvas)
+        if (e.editView && &ctx.canvas == &canvas_)
             drawEditMarkers(ctx.canvas, ctx.view, e.line.points, e.selected);
         else
             drawLineData(ctx.canvas, ctx.view, e.line, lookOf(e.line.style));
@@ -46,7 +46,7 @@ void MapSession::newMapLine()
 
 bool MapSession::mapLineClick(QPoint pixel)
 {
-    if (!mapShown || !lineEditor.clickAt(PixelToDataUnits(view, pixel.x(), pixel.y())))
+    if (!mapShown_ || !lineEditor.clickAt(PixelToDataUnits(view_, pixel.x(), pixel.y())))
         return false;
     mapLinesChanged();
     return true;

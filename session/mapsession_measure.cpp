@@ -14,8 +14,8 @@ void MapSession::showPanel(const PanelUpdate& u)
 
 void MapSession::installMeasuringLayers()
 {
-    hooks.distanceCircles = circles.layer();
-    hooks.searchPaintWithArea = searchedAreaLayer(
+    hooks_.distanceCircles = circles.layer();
+    hooks_.searchPaintWithArea = searchedAreaLayer(
         [this]() -> std::optional<SearchedName> {
             const LastSearch& last = search.last();
             if (!last.valid || searchText.empty())
@@ -29,9 +29,9 @@ void MapSession::installMeasuringLayers()
 
 void MapSession::startTwoPoint(QPoint pixel)
 {
-    if (!mapShown || tool != MapTool::None)
+    if (!mapShown_ || anyMapTool())
         return;
-    showPanel(twoPoint.press(view, pixel, path.resultHeld()));
+    showPanel(twoPoint.press(view_, pixel, path.resultHeld()));
 }
 
 void MapSession::dragTwoPoint(QPoint pixel)
@@ -40,7 +40,7 @@ void MapSession::dragTwoPoint(QPoint pixel)
         return;
     // The first movement replaces a finished path's length.
     path.releaseResult();
-    const PanelUpdate u = twoPoint.move(view, pixel, readoutInMapUnits);
+    const PanelUpdate u = twoPoint.move(view_, pixel, readoutInMapUnits);
     overlay.measureLine = twoPoint.band();
     showPanel(u);
 }
@@ -49,7 +49,7 @@ void MapSession::endTwoPoint(QPoint pixel)
 {
     if (!twoPoint.dragging())
         return;
-    twoPoint.release(view, pixel);
+    twoPoint.release(view_, pixel);
     overlay.measureLine.reset();
 }
 
@@ -64,22 +64,22 @@ void MapSession::toggleReadoutMode()
 
 void MapSession::startPath()
 {
-    if (!mapShown || paintActive || tool == MapTool::Path)
+    if (!mapShown_ || painting_ || toolArmed(MouseToolId::Path))
         return;
-    if (tool == MapTool::RegionArea)
+    if (toolArmed(MouseToolId::RegionArea))
         regionAreaButton(); // one measuring mode at a time
     twoPoint.cancel();
     overlay = {};
-    tool = MapTool::Path;
+    useMapTool(MouseToolId::Path);
     showPanel(path.begin().panel);
     emit changed();
 }
 
 PathEvent MapSession::pathClick(QPoint pointer)
 {
-    if (tool != MapTool::Path)
+    if (!toolArmed(MouseToolId::Path))
         return {};
-    const PathEvent e = path.click(view, pointer, pathAutomatic, messages_);
+    const PathEvent e = path.click(view_, pointer, pathAutomatic, messages_);
     if (e.handled)
         showPanel(e.panel);
     overlay.path = path.band();
@@ -88,7 +88,7 @@ PathEvent MapSession::pathClick(QPoint pointer)
 
 void MapSession::pathMove(QPoint pointer)
 {
-    if (tool != MapTool::Path)
+    if (!toolArmed(MouseToolId::Path))
         return;
     if (path.move(pointer, pathAutomatic || path.sampling()))
         overlay.path = path.band();
@@ -96,7 +96,7 @@ void MapSession::pathMove(QPoint pointer)
 
 PathEvent MapSession::pathTick()
 {
-    PathEvent e = path.tick(view, messages_);
+    PathEvent e = path.tick(view_, messages_);
     if (e.handled)
         showPanel(e.panel);
     overlay.path = path.band();
@@ -107,9 +107,9 @@ PathEvent MapSession::pathTick()
 
 PathEvent MapSession::pathDoubleClick()
 {
-    if (tool != MapTool::Path)
+    if (!toolArmed(MouseToolId::Path))
         return {};
-    const PathEvent e = path.doubleClick(view);
+    const PathEvent e = path.doubleClick(view_);
     if (e.handled)
         showPanel(e.panel);
     if (e.finished)
@@ -119,7 +119,7 @@ PathEvent MapSession::pathDoubleClick()
 
 void MapSession::finishPath(const PathEvent& e)
 {
-    tool = MapTool::None;
+    useMapTool(MouseToolId::Navigate);
     if (e.uncheckAutomatic)
         pathAutomatic = false;
     overlay.path = {};
@@ -138,36 +138,36 @@ void MapSession::setPathAutomatic(bool on)
 
 void MapSession::regionAreaButton()
 {
-    if (!mapShown || paintActive)
+    if (!mapShown_ || painting_)
         return;
     // A new map or a search ended area mode without the button: the tool follows.
-    if (regionArea.active() && tool != MapTool::RegionArea)
+    if (regionArea.active() && !toolArmed(MouseToolId::RegionArea))
         regionArea.toggle();
     if (landArea && !regionArea.active()) {
-        if (landAreaRefused(store.selectedAreas, messages_))
+        if (landAreaRefused(store_.selectedAreas, messages_))
             return;
-        if (hooks.showPleaseWait)
-            hooks.showPleaseWait(kLandAreaWaitText);
+        if (hooks_.showPleaseWait)
+            hooks_.showPleaseWait(kLandAreaWaitText);
         PanelUpdate start;
         start.figureColor = kFigureRed;
         start.area = areaText(0.0);
         start.length = lengthText(0.0);
         showPanel(start);
-        const LandAreaResult r = measureDisplayedLand(switches, [this] { redraw(); }, canvas, view);
-        if (hooks.hidePleaseWait)
-            hooks.hidePleaseWait();
+        const LandAreaResult r = measureDisplayedLand(switches_, [this] { redraw(); }, canvas_, view_);
+        if (hooks_.hidePleaseWait)
+            hooks_.hidePleaseWait();
         showPanel(r.panel);
         emit changed();
         return;
     }
-    if (tool == MapTool::Path) {
+    if (toolArmed(MouseToolId::Path)) {
         path.reset();
         overlay.path = {};
     }
     twoPoint.cancel();
     overlay.measureLine.reset();
     const RegionAreaTool::Toggle t = regionArea.toggle();
-    tool = t.on ? MapTool::RegionArea : MapTool::None;
+    useMapTool(t.on ? MouseToolId::RegionArea : MouseToolId::Navigate);
     showPanel(t.panel);
     if (t.redraw)
         redraw();
@@ -176,26 +176,26 @@ void MapSession::regionAreaButton()
 
 void MapSession::regionAreaClick(QPoint pixel)
 {
-    if (tool != MapTool::RegionArea)
+    if (!toolArmed(MouseToolId::RegionArea))
         return;
-    if (hooks.showPleaseWait)
-        hooks.showPleaseWait(kRegionAreaWaitText);
-    const PanelUpdate u = regionArea.click(canvas, view, pixel);
-    if (hooks.hidePleaseWait)
-        hooks.hidePleaseWait();
+    if (hooks_.showPleaseWait)
+        hooks_.showPleaseWait(kRegionAreaWaitText);
+    const PanelUpdate u = regionArea.click(canvas_, view_, pixel);
+    if (hooks_.hidePleaseWait)
+        hooks_.hidePleaseWait();
     showPanel(u);
-    emit drawn(lastDraw); // the walked pixels carry the marker colour
+    pictureDrawnOver(); // the walked pixels carry the marker colour
 }
 
 void MapSession::afterSearchedArea()
 {
     const SearchedAreaResult r = *searchedArea;
     searchedArea.reset();
-    const SearchedAreaNext n = searchedAreaNext(r, view.imageSide, view.magCount);
+    const SearchedAreaNext n = searchedAreaNext(r, view_.imageSide, view_.magCount);
     switch (n.step) {
     case SearchedAreaNext::Step::Magnify:
         // A region too large for a figure at this scale: one step closer, measured again.
-        view.magCount = n.magCount;
+        view_.magCount = n.magCount;
         redraw();
         emit changed();
         break;
@@ -213,16 +213,15 @@ void MapSession::afterSearchedArea()
 
 void MapSession::armWebMap(bool on)
 {
-    webMapArmed = on;
+    armTool(MouseToolId::WebMap, on);
     emit changed();
 }
 
 std::string MapSession::webMapClick(QPoint pixel)
 {
-    const std::string address = webMapAddressAt(webMapBase, view, pixel);
-    // One click, one page: both boxes go off.
-    webMapArmed = false;
-    display.webMapOnClick = false;
+    const std::string address = webMapAddressAt(webMapBase, view_, pixel);
+    // One click, one page: the link goes off.
+    disarmTool(MouseToolId::WebMap);
     emit changed();
     return address;
 }
@@ -233,9 +232,9 @@ void MapSession::applyCircleOutcome(const CircleOutcome& o)
 {
     if (o.redraw) {
         redraw();
-    } else if (o.drawOver && mapShown) {
-        circles.draw(canvas, view); // every set over the picture, and the status line
-        emit drawn(lastDraw);
+    } else if (o.drawOver && mapShown_) {
+        circles.draw(canvas_, view_); // every set over the picture, and the status line
+        pictureDrawnOver();
     }
     emit changed();
 }
@@ -244,9 +243,9 @@ void MapSession::circleCentreAt(QPoint pixel)
 {
     if (!circles.pickingCentre())
         return;
-    applyCircleOutcome(circles.pickAt(view, pixel, messages_));
+    applyCircleOutcome(circles.pickAt(view_, pixel, messages_));
 }
 
-void MapSession::circlePointerAt(QPoint pixel) { circles.pointerAt(view, pixel); }
+void MapSession::circlePointerAt(QPoint pixel) { circles.pointerAt(view_, pixel); }
 
 } // namespace oboro

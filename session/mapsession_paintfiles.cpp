@@ -23,10 +23,10 @@ bool endsWith(const std::string& s, const std::string& tail)
 }
 
 // A record at a name position belongs to the map that has that name.
-void anchorAtNamePositions(std::vector<PaintRecord>& records, const MapStore& store)
+void anchorAtNamePositions(std::vector<PaintRecord>& records, const MapStore& map)
 {
     std::set<std::pair<int32_t, int32_t>> marks;
-    for (const NameTable* t : {&store.commonNames, &store.newNames, &store.oldNames})
+    for (const NameTable* t : {&map.commonNames, &map.newNames, &map.oldNames})
         for (const NameEntry& e : t->entries)
             marks.emplace(e.x, e.y);
     for (PaintRecord& r : records)
@@ -44,7 +44,7 @@ std::string paintNameListPath() { return programPath("\\mapdata\\paintlist.lst")
 void MapSession::finishFilePaint()
 {
     // The paint is shown through the replay, as after ペイント終了.
-    if (paintActive) {
+    if (painting_) {
         endPaint();
         return;
     }
@@ -57,7 +57,7 @@ void MapSession::finishFilePaint()
 bool MapSession::savePaintFile(const std::string& path, bool colorsOnly)
 {
     PaintFile f;
-    f.background = paintOptions.whiteBackground ? kWhite : display.SavedBackColor;
+    f.background = paintOptions.whiteBackground ? kWhite : display_.SavedBackColor;
     f.palette = palette;
     if (!colorsOnly)
         f.records = paintRecords.records();
@@ -88,7 +88,7 @@ bool MapSession::loadPaintFile(const std::string& path, bool colorsOnly, bool ap
     if (!colorsOnly) {
         if (append)
             records = paintRecords.records();
-        anchorAtNamePositions(f.records, store);
+        anchorAtNamePositions(f.records, store_);
         records.insert(records.end(), f.records.begin(), f.records.end());
         if (records.size() > static_cast<size_t>(kPaintRecordCapacity)) {
             messages_.show(kPaintTableFullText, kPaintErrorTitle, MessageIcon::Exclamation);
@@ -96,20 +96,20 @@ bool MapSession::loadPaintFile(const std::string& path, bool colorsOnly, bool ap
         }
     }
     paintFileName = fileNameOf(path);
-    const bool was = switches.drawingEnabled;
-    switches.drawingEnabled = false;
+    const bool was = switches_.drawingEnabled;
+    switches_.drawingEnabled = false;
     const bool white = f.background == kWhite;
     paintOptions.whiteBackground = white;
     if (!white)
-        display.SavedBackColor = f.background;
-    setWhiteBackground(white || paintActive);
+        display_.SavedBackColor = f.background;
+    setWhiteBackground(white || painting_);
     palette = f.palette;
     if (!colorsOnly) {
         paintRecords.clear();
         for (const PaintRecord& r : records)
             paintRecords.add(r);
     }
-    switches.drawingEnabled = was;
+    switches_.drawingEnabled = was;
     finishFilePaint();
     return true;
 }
@@ -120,25 +120,25 @@ const std::vector<std::string>& MapSession::buildPaintNameList()
 {
     paintNameList.clear();
     const auto inView = [&](int32_t x, int32_t y) {
-        const QPoint p = MapToPixel(view, x, y);
-        return p.x() > 0 && p.x() < view.imageSide && p.y() > 0 && p.y() < view.imageSide;
+        const QPoint p = MapToPixel(view_, x, y);
+        return p.x() > 0 && p.x() < view_.imageSide && p.y() > 0 && p.y() < view_.imageSide;
     };
     std::vector<const NameEntry*> rows;
-    for (const NameTable* t : {&store.commonNames, switches.preMergerBorders ? &store.oldNames : &store.newNames})
+    for (const NameTable* t : {&store_.commonNames, switches_.preMergerBorders ? &store_.oldNames : &store_.newNames})
         for (const NameEntry& e : t->entries)
             if (inView(e.x, e.y))
                 rows.push_back(&e);
-    std::vector<bool> used(store.duplicateNames.size(), false);
+    std::vector<bool> used(store_.duplicateNames.size(), false);
     std::set<std::string> names;
     for (const NameEntry* e : rows) {
         std::string name = e->name;
-        for (size_t i = 0; i < store.duplicateNames.size(); ++i) {
-            const DuplicateNameEntry& d = store.duplicateNames[i];
+        for (size_t i = 0; i < store_.duplicateNames.size(); ++i) {
+            const DuplicateNameEntry& d = store_.duplicateNames[i];
             if (used[i] || d.name != e->name)
                 continue;
             used[i] = true;
-            const bool selected = std::find(store.selectedAreas.begin(), store.selectedAreas.end(), d.area) !=
-                                  store.selectedAreas.end();
+            const bool selected = std::find(store_.selectedAreas.begin(), store_.selectedAreas.end(), d.area) !=
+                                  store_.selectedAreas.end();
             if (inView(d.x, d.y) && selected)
                 name += "(" + d.cityName + ")";
             break;
@@ -163,9 +163,9 @@ bool MapSession::paintAtNamePosition(int32_t x, int32_t y)
         messages_.show(kPaintTableFullText, kPaintErrorTitle, MessageIcon::Exclamation);
         return false;
     }
-    const QPoint p = MapToPixel(view, x, y);
-    const std::optional<Color> under = canvas.pixel(p.x(), p.y());
-    if (!under || *under == display.CoastColor)
+    const QPoint p = MapToPixel(view_, x, y);
+    const std::optional<Color> under = canvas_.pixel(p.x(), p.y());
+    if (!under || *under == display_.CoastColor)
         return true; // on the coast or outside the picture: nothing to fill, nothing recorded
     PaintRecord r;
     r.x = x;
@@ -175,14 +175,14 @@ bool MapSession::paintAtNamePosition(int32_t x, int32_t y)
     r.anchored = true;
     r.anchorX = x;
     r.anchorY = y;
-    regionFill(canvas, p.x(), p.y(), r.color, r.pattern, *under);
+    regionFill(canvas_, p.x(), p.y(), r.color, r.pattern, *under);
     paintRecords.add(r);
     return true;
 }
 
 int MapSession::paintByName(const std::string& chosen)
 {
-    if (!paintActive || chosen.empty())
+    if (!painting_ || chosen.empty())
         return 0;
     if (selectedSlot < 0 || selectedSlot >= kPaintSlots) {
         messages_.show(kNoSlotText, kPaintErrorTitle, MessageIcon::Exclamation);
@@ -199,8 +199,8 @@ int MapSession::paintByName(const std::string& chosen)
     // wards need their solid borders.
     const bool namesOver = paintOptions.namesOverPaint;
     paintOptions.namesOverPaint = false;
-    if (display.wardBordersDotted && endsWith(name, "区"))
-        display.wardBordersDotted = false;
+    if (display_.wardBordersDotted && endsWith(name, "区"))
+        display_.wardBordersDotted = false;
     redraw();
     const int before = paintRecords.count();
     bool room = true;
@@ -210,19 +210,19 @@ int MapSession::paintByName(const std::string& chosen)
     };
     if (!qualifier.empty()) {
         // A duplicate name: only the one of that county or city.
-        for (const DuplicateNameEntry& d : store.duplicateNames)
+        for (const DuplicateNameEntry& d : store_.duplicateNames)
             if (d.name == name && d.cityName == qualifier)
                 at(d.x, d.y);
     } else {
-        for (const NameEntry& e : store.commonNames.entries)
+        for (const NameEntry& e : store_.commonNames.entries)
             if (e.name == name)
                 at(e.x, e.y);
-        for (const DesignatedCityEntry& c : store.designatedCities) {
+        for (const DesignatedCityEntry& c : store_.designatedCities) {
             if (c.name != name)
                 continue;
             // A designated city is all of its wards.
             bool wards = false;
-            for (const MunicipalityCode& w : store.municipalityCodes)
+            for (const MunicipalityCode& w : store_.municipalityCodes)
                 if (w.kind == 'W' && w.city == name && w.area == c.area) {
                     at(w.x, w.y);
                     wards = true;
@@ -230,7 +230,7 @@ int MapSession::paintByName(const std::string& chosen)
             if (!wards)
                 at(c.x, c.y);
         }
-        for (const NameEntry& e : (switches.preMergerBorders ? store.oldNames : store.newNames).entries)
+        for (const NameEntry& e : (switches_.preMergerBorders ? store_.oldNames : store_.newNames).entries)
             if (e.name == name)
                 at(e.x, e.y);
     }
@@ -238,7 +238,7 @@ int MapSession::paintByName(const std::string& chosen)
         paintOptions.namesOverPaint = true;
         redraw();
     } else {
-        emit drawn(lastDraw);
+        pictureDrawnOver();
     }
     emit changed();
     return paintRecords.count() - before;
@@ -292,7 +292,7 @@ std::optional<DataPaintOutcome> MapSession::dataPaint(const std::string& path, i
                 out.unmatched.push_back(std::to_string(row.line) + " 行目 " + row.key + "（値が数値ではありません）");
                 continue;
             }
-            RowTarget t = findRowTarget(row, file.kind, store.municipalityCodes);
+            RowTarget t = findRowTarget(row, file.kind, store_.municipalityCodes);
             if (!t.problem.empty()) {
                 out.unmatched.push_back(std::to_string(row.line) + " 行目 " + row.key + "（" + t.problem + "）");
                 continue;
@@ -303,7 +303,7 @@ std::optional<DataPaintOutcome> MapSession::dataPaint(const std::string& path, i
         }
         if (values.empty()) {
             std::string text = "データファイル " + fileNameOf(path) + " に塗れる行がありません";
-            if (store.municipalityCodes.empty())
+            if (store_.municipalityCodes.empty())
                 text += "\n\n地図データに市区町村コードの一覧 (CODES.TXT) がありません";
             messages_.show(text, kDataErrorTitle, MessageIcon::Exclamation);
             return std::nullopt;
@@ -315,8 +315,8 @@ std::optional<DataPaintOutcome> MapSession::dataPaint(const std::string& path, i
             const int k = classOf(row->value, bounds);
             bool shown = false;
             for (const MunicipalityCode* place : target.places) {
-                if (std::find(store.selectedAreas.begin(), store.selectedAreas.end(), place->area) ==
-                    store.selectedAreas.end())
+                if (std::find(store_.selectedAreas.begin(), store_.selectedAreas.end(), place->area) ==
+                    store_.selectedAreas.end())
                     continue;
                 PaintRecord r;
                 r.x = r.anchorX = place->x;
@@ -340,7 +340,7 @@ std::optional<DataPaintOutcome> MapSession::dataPaint(const std::string& path, i
     paintFileName = fileNameOf(path);
     palette = newPalette;
     if (solidWards)
-        display.wardBordersDotted = false; // each ward in its own class: the ward borders close them
+        display_.wardBordersDotted = false; // each ward in its own class: the ward borders close them
     paintRecords.clear();
     for (const PaintRecord& r : records)
         paintRecords.add(r);

@@ -25,7 +25,7 @@ void carryEdits(std::vector<NameListRow>& rows, const std::vector<NameListRow>& 
 
 void MapSession::installReadingsLayer()
 {
-    hooks.readings = [this](RenderContext& ctx) {
+    hooks_.readings = [this](RenderContext& ctx) {
         std::optional<std::vector<NameListRow>> rows =
             oboro::buildNameList(ctx.store, ctx.view, ctx.switches, nameListOptions, readings);
         if (!rows)
@@ -38,8 +38,6 @@ void MapSession::installReadingsLayer()
 
 void MapSession::readingsSwitched(bool on)
 {
-    if (on)
-        switches.duplicateNames = false;
     tools.readingsMap = false;
     overlay.hoverReading.reset();
     overlay.nameHighlight.clear();
@@ -98,7 +96,7 @@ void MapSession::setReadingsOnMap(bool on)
 
 void MapSession::setKanaColor(Color c)
 {
-    display.KanaFontColor = c;
+    display_.KanaFontColor = c;
     if (tools.readingsMap)
         redraw();
     emit changed();
@@ -106,35 +104,35 @@ void MapSession::setKanaColor(Color c)
 
 void MapSession::readingsHover(QPoint pixel)
 {
-    if (!switches.readings || !mapShown)
+    if (!switches_.readings || !mapShown_)
         return;
     overlay.hoverReading.reset();
-    const std::optional<NameHit> hit = nameUnderPointer(store, view, display, switches, pixel);
+    const std::optional<NameHit> hit = nameUnderPointer(store_, view_, display_, switches_, pixel);
     if (!hit) {
         readingsPanel = {};
         return;
     }
-    const QPoint at = PixelToDataUnits(view, pixel.x(), pixel.y());
+    const QPoint at = PixelToDataUnits(view_, pixel.x(), pixel.y());
     const ReadingRecord* rec = readings.find(hit->name, at.x(), at.y(), 1000, false);
     const bool hasReading = rec && !rec->reading.empty();
     readingsPanel.state = hasReading ? ReadingsPanel::State::Found : ReadingsPanel::State::NoReading;
     readingsPanel.name = hit->name;
     readingsPanel.kind = hit->kindText;
     readingsPanel.reading = hasReading ? splitReading(rec->reading) : std::string();
-    if (hasReading && readingsLook.onMap && view.scaleX > 0.0f) {
+    if (hasReading && readingsLook.onMap && view_.scaleX > 0.0f) {
         // Just above the name's label, in a size relative to the names'.
-        const float r = static_cast<float>(readingsLook.size) / static_cast<float>(std::max(1, display.TownFontSize));
+        const float r = static_cast<float>(readingsLook.size) / static_cast<float>(std::max(1, display_.TownFontSize));
         const int size = static_cast<int>(static_cast<float>(readingsLook.size) * r);
         const QPoint p = MapToPixel(
-            view, hit->x, static_cast<int32_t>(std::trunc(static_cast<float>(hit->y) + r * 16.0f / view.scaleX)));
-        overlay.hoverReading = PlacedText{p, rec->reading, size, display.KanaFontColor, display.BackColor};
+            view_, hit->x, static_cast<int32_t>(std::trunc(static_cast<float>(hit->y) + r * 16.0f / view_.scaleX)));
+        overlay.hoverReading = PlacedText{p, rec->reading, size, display_.KanaFontColor, display_.BackColor};
     }
 }
 
 bool MapSession::buildNameList()
 {
     std::optional<std::vector<NameListRow>> rows =
-        oboro::buildNameList(store, view, switches, nameListOptions, readings, nameList);
+        oboro::buildNameList(store_, view_, switches_, nameListOptions, readings, nameList);
     if (!rows) {
         messages_.show(kTooManyNamesText, kReadingsErrorTitle, MessageIcon::Exclamation);
         return false;
@@ -149,9 +147,9 @@ bool MapSession::buildNameList()
 
 bool MapSession::openNameList()
 {
-    if (!mapShown)
+    if (!mapShown_)
         return false;
-    if (!switches.readings)
+    if (!switches_.readings)
         setSwitch(Switch::Readings, true);
     return buildNameList();
 }
@@ -178,21 +176,21 @@ void MapSession::setNameListExcludeOld(bool on)
 void MapSession::highlightNameListRow(int row)
 {
     overlay.nameHighlight.clear();
-    if (row < 0 || row >= static_cast<int>(nameList.size()) || !(view.scaleX > 0.0f))
+    if (row < 0 || row >= static_cast<int>(nameList.size()) || !(view_.scaleX > 0.0f))
         return;
     const NameListRow& r = nameList[static_cast<size_t>(row)];
-    display.updateTownFontPixels(view.imageSide);
-    const int size = display.TownFontPixels;
-    const QPoint anchor = MapToPixel(view, r.x, r.y);
+    display_.updateTownFontPixels(view_.imageSide);
+    const int size = display_.TownFontPixels;
+    const QPoint anchor = MapToPixel(view_, r.x, r.y);
     if (tools.kanaOnly) {
-        overlay.nameHighlight.push_back(PlacedText{anchor, r.reading, size, display.KanaFontColor, kHighlightBrush});
+        overlay.nameHighlight.push_back(PlacedText{anchor, r.reading, size, display_.KanaFontColor, kHighlightBrush});
     } else {
-        overlay.nameHighlight.push_back(PlacedText{anchor, r.name, size, display.TownFontColor, kHighlightBrush});
+        overlay.nameHighlight.push_back(PlacedText{anchor, r.name, size, display_.TownFontColor, kHighlightBrush});
         if (readingsLook.kanaHighlight) {
-            const float q = static_cast<float>(size) / static_cast<float>(std::max(1, display.TownFontSize));
+            const float q = static_cast<float>(size) / static_cast<float>(std::max(1, display_.TownFontSize));
             const QPoint above = MapToPixel(
-                view, r.x, static_cast<int32_t>(std::trunc(static_cast<float>(r.y) + q * 14.0f / view.scaleX)));
-            overlay.nameHighlight.push_back(PlacedText{above, r.reading, size, display.KanaFontColor, kHighlightBrush});
+                view_, r.x, static_cast<int32_t>(std::trunc(static_cast<float>(r.y) + q * 14.0f / view_.scaleX)));
+            overlay.nameHighlight.push_back(PlacedText{above, r.reading, size, display_.KanaFontColor, kHighlightBrush});
         }
     }
     readingsPanel.state = r.reading.empty() ? ReadingsPanel::State::NoReading : ReadingsPanel::State::Found;

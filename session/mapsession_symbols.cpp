@@ -15,7 +15,7 @@ QString MapSession::markFolder() const { return QString::fromStdString(programPa
 
 void MapSession::installSymbolLayers()
 {
-    hooks.symbols = [this](RenderContext& ctx) {
+    hooks_.symbols = [this](RenderContext& ctx) {
         symbolImages.setFolder(markFolder());
         drawStamps(ctx.canvas, ctx.view, stamps, symbolImages, ctx.messages);
     };
@@ -23,12 +23,12 @@ void MapSession::installSymbolLayers()
 
 void MapSession::drawStampOver(const StampRecord& r)
 {
-    if (!mapShown)
+    if (!mapShown_)
         return;
     symbolImages.setFolder(markFolder());
     MissingSymbols missing;
-    drawStamp(canvas, view, r, symbolImages, missing, messages_);
-    emit drawn(lastDraw);
+    drawStamp(canvas_, view_, r, symbolImages, missing, messages_);
+    pictureDrawnOver();
 }
 
 void MapSession::openSymbolPalette(const std::function<bool(const Message&)>& confirm)
@@ -69,7 +69,7 @@ void MapSession::stampWhilePaused()
 void MapSession::stampAt(int px, int py)
 {
     SymbolPalette& p = symbolPalette;
-    if (!p.chosen || !mapShown) {
+    if (!p.chosen || !mapShown_) {
         p.pending.reset();
         return;
     }
@@ -80,7 +80,7 @@ void MapSession::stampAt(int px, int py)
     // The centre of the cursor's picture, kept as a point of the data so that it stays
     // on its place in either datum.
     const QPoint at = p.pending ? *p.pending
-                                : PixelToDataUnits(view, px + kStampCursorOffset, py + kStampCursorOffset);
+                                : PixelToDataUnits(view_, px + kStampCursorOffset, py + kStampCursorOffset);
     p.pending.reset();
     symbolImages.setFolder(markFolder());
     if (isCustomSymbol(p.symbol) && !symbolImages.exists(symbolFileName(p.symbol, p.size))) {
@@ -151,11 +151,11 @@ void MapSession::clearStamps(const std::function<bool(const Message&)>& confirm)
 void MapSession::toggleStampsShown()
 {
     tools.symbolsShown = !tools.symbolsShown;
-    if (tools.symbolsShown && mapShown) {
+    if (tools.symbolsShown && mapShown_) {
         // Shown again: drawn over the picture as it is.
         symbolImages.setFolder(markFolder());
-        drawStamps(canvas, view, stamps, symbolImages, messages_);
-        emit drawn(lastDraw);
+        drawStamps(canvas_, view_, stamps, symbolImages, messages_);
+        pictureDrawnOver();
     } else {
         redraw();
     }

@@ -157,7 +157,7 @@ public:
     }
     void move(QPoint p) override
     {
-        if (!session_.view.rangeDragging) {
+        if (!session_.view().rangeDragging) {
             MouseTool::move(p);
             return;
         }
@@ -167,7 +167,7 @@ public:
     }
     void release(QPoint) override
     {
-        if (!session_.view.rangeDragging)
+        if (!session_.view().rangeDragging)
             return;
         // The cached picture carries no square or text: exactly the map is copied.
         if (session_.rangeSide > 0)
@@ -320,7 +320,7 @@ public:
     void press(QPoint p) override
     {
         session_.moveLabelTo(p.x(), p.y());
-        if (session_.tool == MapTool::Centre)
+        if (session_.toolArmed(MouseToolId::Centre))
             centre_.press(p);
         else
             navigate_.press(p);
@@ -336,7 +336,7 @@ private:
 void MouseTool::move(QPoint p)
 {
     host_.pointerReadout(p);
-    if (session_.switches.readings) {
+    if (session_.switches().readings) {
         session_.readingsHover(p);
         host_.readingsChanged();
     }
@@ -366,7 +366,7 @@ MouseTools::~MouseTools() = default;
 
 void MouseTools::press(QPoint p)
 {
-    if (!session_.mapShown)
+    if (!session_.mapShown())
         return;
     // A press starts a new gesture, even when the release of the last one was lost.
     const MouseToolId id = session_.armedMouseTool();
@@ -385,19 +385,19 @@ void MouseTools::press(QPoint p)
 
 void MouseTools::move(QPoint p)
 {
-    if (session_.mapShown)
+    if (session_.mapShown())
         tool(session_.activeMouseTool()).move(p);
 }
 
 void MouseTools::release(QPoint p)
 {
-    if (session_.mapShown)
+    if (session_.mapShown())
         tool(session_.activeMouseTool()).release(p);
 }
 
 void MouseTools::doubleClick(QPoint)
 {
-    if (session_.mapShown)
+    if (session_.mapShown())
         tool(session_.activeMouseTool()).doubleClick();
 }
 

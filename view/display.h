@@ -69,7 +69,6 @@ struct DisplayState {
     bool officeMarks = false;           // 市町村役場
     bool officeNames = true;            // 名称表示
     bool softColours = false;           // ソフトカラー (only consulted by 標準)
-    bool webMapOnClick = false;         // click opens the web map service
     // Settings-window boxes the drawing reads as well.
     bool whiteBackground = false;       // 背景色白: BackColor forced to white
     bool prefNameLabels = false;        // 都道府県名
@@ -117,6 +116,8 @@ struct MainSwitches {
     bool pleaseWait = true;             // お待ちください．．．
     bool graticuleBelow = true;         // 経緯度線下層表示
     bool hokkaidoBorders = true;        // 北海道支庁界表示
+
+    bool operator==(const MainSwitches&) const = default;
 };
 
 // Switches of the tool windows that decide whether a layer is drawn.

@@ -163,18 +163,13 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<MessageBoxSink>(this)),
       sessionOwner_(std::make_unique<MapSession>(*dialogs_)),
       session(*sessionOwner_),
-      store(session.store),
-      canvas(session.canvas),
-      view(session.view),
-      display(session.display),
-      switches(session.switches),
-      tools(session.tools),
-      renderState(session.renderState),
-      hooks(session.hooks),
+      store(session.store()),
+      canvas(session.picture()),
+      view(session.view()),
+      display(session.display()),
+      switches(session.switches()),
       backHistory(session.backHistory),
       paintRecords(session.paintRecords),
-      nameOptions(session.nameOptions),
-      decorations(session.decorations),
       search(session.search)
 {
     setObjectName(QStringLiteral("TOpen"));
@@ -213,7 +208,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     howTo_ = new THowTo(this);
 
     // The program date is the last-write date of the running program.
-    store.programDate = fileDateText(QCoreApplication::applicationFilePath());
+    session.setProgramDate(fileDateText(QCoreApplication::applicationFilePath()));
     about_->setProgramDate(QString::fromStdString(store.programDate));
 
     applyStartState();
@@ -613,8 +608,8 @@ void TOpen::afterDrawing(const DrawResult& r)
     if (!r.mappingText.empty())
         LblMapping->setText(QString::fromStdString(r.mappingText));
     // Every fifth drawing shows the map in the version picture.
-    if (r.thumbnailUpdated && !renderState.thumbnail.isNull())
-        Image1->setPixmap(QPixmap::fromImage(renderState.thumbnail));
+    if (r.thumbnailUpdated && !session.renderState().thumbnail.isNull())
+        Image1->setPixmap(QPixmap::fromImage(session.renderState().thumbnail));
     LblSide->setText(QString::fromStdString(r.view.report.sideText()));
     LblCount->setText(QString::fromStdString(r.counterText));
     TkBtn1->hide();
@@ -653,13 +648,13 @@ void TOpen::scanData()
 {
     // The data folder tells its own date and credit (SOURCE.txt).
     dataDate = boundaryDataDate(programFolder());
-    store.dataDate = dataDate ? packDataDate(*dataDate) : 0;
-    decorations.approvalNotice = readDataSource(programFolder()).credit;
+    session.setDataDate(dataDate ? packDataDate(*dataDate) : 0);
+    session.setCredit(readDataSource(programFolder()).credit);
 }
 
 void TOpen::drawStartScreen()
 {
-    oboro::drawStartScreen(canvas, display.BackColor, dataDate);
+    oboro::drawStartScreen(session.pictureToDrawOver(), display.BackColor, dataDate);
     showMapImage();
 }
 
@@ -730,7 +725,11 @@ void TOpen::connectControls()
                 session.setSwitch(sw, on);
         });
     connect(&session, &MapSession::changed, this, &TOpen::refreshControls);
-    connect(&session, &MapSession::drawn, this, &TOpen::afterDrawing);
+    for (auto signal : {&MapContext::switchesChanged, &MapContext::viewChanged, &MapContext::mapChanged,
+                        &MapContext::toolsChanged})
+        connect(&session, signal, this, &TOpen::refreshControls);
+    connect(&session, &MapContext::drawn, this, &TOpen::afterDrawing);
+    connect(&session, &MapContext::pictureChanged, this, &TOpen::showMapImage);
 }
 
 void TOpen::showMapImage()
@@ -742,7 +741,7 @@ void TOpen::showMapImage()
 
 void TOpen::prepareNewSelection()
 {
-    if (session.paintActive)
+    if (session.painting())
         return;
     rangeTimer_->stop();
     paint_->hide();

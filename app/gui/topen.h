@@ -93,18 +93,13 @@ public:
     // ---- the open map: the window shows it and calls its operations
     MapSession& session;
     // Names of the session's parts, for the code that draws or reads them.
-    MapStore& store;
-    Canvas& canvas;                // the cached map picture (overlays are painted over it)
-    ViewState& view;
-    DisplayState& display;
-    MainSwitches& switches;
-    ToolSwitches& tools;
-    RenderState& renderState;
-    RenderHooks& hooks;
+    const MapStore& store;
+    const Canvas& canvas;          // the cached map picture (overlays are painted over it)
+    const ViewState& view;
+    const DisplayState& display;
+    const MainSwitches& switches;
     BackHistory& backHistory;
     PaintRecords& paintRecords;
-    NameOptions& nameOptions;
-    DecorationState& decorations;
     MunicipalitySearch& search;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
     QString workFileName;

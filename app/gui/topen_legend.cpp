@@ -27,8 +27,8 @@ void TOpen::buildLegendWindow()
             showLegendWindow();
     });
     const auto follow = [this] {
-        setControlEnabled("N5", session.mapShown);
-        paint_->BtnLegend->setEnabled(session.mapShown);
+        setControlEnabled("N5", session.mapShown());
+        paint_->BtnLegend->setEnabled(session.mapShown());
         if (hanrei_->isVisible())
             hanrei_->refresh();
     };
@@ -38,7 +38,7 @@ void TOpen::buildLegendWindow()
 
 void TOpen::editLegend(bool copySamples)
 {
-    if (!session.mapShown)
+    if (!session.mapShown())
         return;
     session.startLegendEditing(copySamples);
     showLegendWindow();

@@ -156,12 +156,13 @@ void TOpen::buildMapTools()
     ScrollBox1->viewport()->installEventFilter(this);
 
     // The please-wait window while many areas are drawn.
-    hooks.showPleaseWait = [this](const std::string& text) {
-        process_->setText(QString::fromStdString(text));
-        process_->show();
-        QApplication::processEvents();
-    };
-    hooks.hidePleaseWait = [this] { process_->hide(); };
+    session.setPleaseWait(
+        [this](const std::string& text) {
+            process_->setText(QString::fromStdString(text));
+            process_->show();
+            QApplication::processEvents();
+        },
+        [this] { process_->hide(); });
 
     // Prefecture selection.
     connect(this, &TOpen::prefectureWindowRequested, this, [this] {
@@ -216,7 +217,7 @@ void TOpen::buildMapTools()
     wirePaintFiles();
     // Closing the paint window in any way ends the painting, so the view is never left locked.
     connect(paint_, &TMapPaint::hiddenByUser, this, [this] {
-        if (session.paintActive)
+        if (session.painting())
             endPaint();
     });
     const std::pair<QCheckBox*, bool PaintOptions::*> options[] = {
@@ -232,39 +233,14 @@ void TOpen::buildMapTools()
         });
 
     // Display settings.
-    settei_ = new TSettei(display, switches, view, this);
+    settei_ = new TSettei(session, this);
     connect(Button7, &QPushButton::clicked, this, &TOpen::showSettingsWindow);
     connect(action("N3"), &QAction::triggered, this, &TOpen::showSettingsWindow);
-    connect(settei_, &TSettei::redrawRequested, this, [this] {
-        if (refreshing_)
-            return;
-        redraw();
-        refreshControls();
-    });
-    // 決　定 has written the switches and the view's reduction: the controls follow.
-    connect(settei_, &TSettei::switchesApplied, this, [this](int) {
-        Label35->hide();
-        refreshControls();
-    });
+    connect(settei_, &TSettei::applied, Label35, &QLabel::hide);
     connect(settei_, &TSettei::distanceCirclesRequested, this, [this] {
-        if (session.mapShown)
+        if (session.mapShown())
             kyori_->openForPicking();
     });
-    connect(settei_, &TSettei::reselectRequested, this, [this] {
-        if (!refreshing_)
-            ken_->confirm();
-    });
-    const std::pair<void (TSettei::*)(bool), Switch> mirrored[] = {
-        {&TSettei::kenNameMenuChanged, Switch::PrefNameCorner}, {&TSettei::oneDegreeStepChanged, Switch::EveryOtherDegree},
-        {&TSettei::lakeChanged, Switch::LakeBorders},          {&TSettei::yomiChanged, Switch::Readings},
-        {&TSettei::doubleNameChanged, Switch::DuplicateNames}, {&TSettei::hokkaidoChanged, Switch::HokkaidoBorders}};
-    for (auto [signal, sw] : mirrored)
-        connect(settei_, signal, this, [this, sw = sw](bool on) {
-            if (refreshing_)
-                return;
-            // The settings window has written the switch already; the chain and drawing follow.
-            session.setSwitch(sw, on, true);
-        });
     connect(settei_, &TSettei::magnificationStepChosen, this, [this](int index) {
         if (!refreshing_)
             setMagnificationStep(kMagnificationSteps[static_cast<size_t>(index)]);
@@ -329,7 +305,8 @@ void TOpen::buildMapTools()
         const QColor c = QColorDialog::getColor(qcolorOf(display.TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
         if (!c.isValid())
             return;
-        display.TownPaintColor = static_cast<Color>(c.red() | (c.green() << 8) | (c.blue() << 16));
+        session.setDisplayColor(&DisplayState::TownPaintColor,
+                                static_cast<Color>(c.red() | (c.green() << 8) | (c.blue() << 16)));
         showTownPaintColor();
         redraw();
     });
@@ -343,8 +320,7 @@ void TOpen::buildMapTools()
     connect(action("MPrintSave"), &QAction::triggered, this, &TOpen::printSave);
 
     // The designated-city and duplicate-name lists, read once.
-    readDesignatedCityList(store, dialogs());
-    readDuplicateNameList(store, dialogs());
+    session.readNameLists();
     session.history.load(programPath(kHistoryFileName), dialogs());
     buildReadingsWindows();
     refreshControls();
@@ -357,22 +333,24 @@ void TOpen::applyConfig()
         const QSignalBlocker block(action("MSaveSettings"));
         action("MSaveSettings")->setChecked(config.SaveSettingsAtExit);
     }
-    display.allInCoastColor = config.SameColor;
-    display.TownPaintColor = config.TownPaintColor;
-    display.TownFontColor = config.TownFontColor;
-    display.IslandsColor = config.IslandsColor;
-    display.MountainColor = config.MountainColor;
-    display.KanaFontColor = config.KanaFontColor;
-    display.CoastColor = config.CoastColor;
-    display.PrefColor = config.PrefColor;
-    display.TownColor = config.TownColor;
-    display.NTownColor = config.NTownColor;
-    display.BackColor = config.BackColor;
-    display.SavedBackColor = config.BackColor;
-    display.WakuColor = config.WakuColor;
-    display.KuColor = config.KuColor;
-    display.DoColor = config.DoColor;
-    display.FunColor = config.FunColor;
+    DisplayState d = display;
+    d.allInCoastColor = config.SameColor;
+    d.TownPaintColor = config.TownPaintColor;
+    d.TownFontColor = config.TownFontColor;
+    d.IslandsColor = config.IslandsColor;
+    d.MountainColor = config.MountainColor;
+    d.KanaFontColor = config.KanaFontColor;
+    d.CoastColor = config.CoastColor;
+    d.PrefColor = config.PrefColor;
+    d.TownColor = config.TownColor;
+    d.NTownColor = config.NTownColor;
+    d.BackColor = config.BackColor;
+    d.SavedBackColor = config.BackColor;
+    d.WakuColor = config.WakuColor;
+    d.KuColor = config.KuColor;
+    d.DoColor = config.DoColor;
+    d.FunColor = config.FunColor;
+    session.setDisplay(d);
     session.history.restoreOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
     showTownPaintColor();
 }
@@ -443,7 +421,7 @@ ExportHooks exportHooks(TOpen* w)
 
 void TOpen::saveImage(int format)
 {
-    if (!session.mapShown || session.paintActive)
+    if (!session.mapShown() || session.painting())
         return;
     const ExportSettings settings{view.sizeFactor - 1, view.reductionDivisor};
     SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(this), dialogs());
@@ -451,7 +429,7 @@ void TOpen::saveImage(int format)
 
 void TOpen::copyImage()
 {
-    if (!session.mapShown || session.paintActive)
+    if (!session.mapShown() || session.painting())
         return;
     const ExportSettings settings{view.sizeFactor - 1, view.reductionDivisor};
     CopyMapImage(settings, exportHooks(this), clipboardUsed);
@@ -459,7 +437,7 @@ void TOpen::copyImage()
 
 void TOpen::printSave()
 {
-    if (!session.mapShown || session.paintActive)
+    if (!session.mapShown() || session.painting())
         return;
     TPrintSave choose(RBJpeg->isChecked() ? ImageFormat::Jpeg : RBBmp->isChecked() ? ImageFormat::Bmp : ImageFormat::Png,
                       this);
@@ -496,18 +474,16 @@ ExportOutcome TOpen::exportForPrint(const MapExport& what)
 
 void TOpen::showSettingsWindow()
 {
-    if (session.paintActive)
+    if (session.painting())
         return;
-    settei_->setMapShown(session.mapShown);
     refreshControls();
-    settei_->refreshFromDisplayState();
     settei_->show();
     settei_->raise();
 }
 
 void TOpen::runSearch()
 {
-    if (session.paintActive)
+    if (session.painting())
         return;
     QString edName = ComboBox1->currentText();
     const SearchSwitches sw{switches.searchPaint, switches.searchTotalArea};
@@ -523,7 +499,6 @@ void TOpen::runSearch()
     paint_->hide();
     Label19->clear();
     TkBtn1->hide();
-    settei_->refreshFromDisplayState();
     refreshControls();
 }
 
@@ -540,8 +515,8 @@ void TOpen::refreshControls()
         return;
     refreshing_ = true;
     const MapSession& s = session;
-    const bool map = s.mapShown;
-    const bool locked = s.paintActive;
+    const bool map = s.mapShown();
+    const bool locked = s.painting();
 
     // Drawing switches: checked and usable as the session says.
     for (auto [box, sw] : switchBoxes()) {
@@ -585,7 +560,7 @@ void TOpen::refreshControls()
                                                       CBCopy, Button7, BtnMulti, Button14, Button13, BtnLetter,
                                                       BtnMark, BtnLine, CBNokori, CBChiri, LblChiri})
         setControlEnabled(w, viewUsable);
-    setControlEnabled(BtnCenter, viewUsable && s.tool != MapTool::Centre);
+    setControlEnabled(BtnCenter, viewUsable && !s.toolArmed(MouseToolId::Centre));
     setControlEnabled(UpDown1, viewUsable && !view.rangeApplied);
     setControlEnabled(Button12, viewUsable && !backHistory.empty());
     for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
@@ -600,14 +575,14 @@ void TOpen::refreshControls()
     setControlEnabled("MPrintSave", viewUsable);
     for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})
         setControlEnabled(w, viewUsable);
-    const bool rangeArmed = s.tool == MapTool::Range;
+    const bool rangeArmed = s.toolArmed(MouseToolId::Range);
     TkBtn2->setColor(rangeArmed ? QColor(0xFF, 0xFF, 0x00) : palette().color(QPalette::Button));
     TkBtn2->setTextColor(viewUsable ? QColor(0x00, 0x00, 0x80) : QColor(0x80, 0x80, 0x80));
 
     // Measuring: path and area mode lock what would change the map under the
     // measurement; area mode keeps the borders, the graticule and its own button.
-    const bool pathMode = s.tool == MapTool::Path;
-    const bool areaMode = s.tool == MapTool::RegionArea;
+    const bool pathMode = s.toolArmed(MouseToolId::Path);
+    const bool areaMode = s.toolArmed(MouseToolId::RegionArea);
     if (pathMode || areaMode) {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  TkBtn2, Button5, Button6, Button7, Button9, Button12, Button13, Button14, BtnCenter, BtnLetter,
@@ -626,7 +601,7 @@ void TOpen::refreshControls()
     Button14->setToolTip(areaMode ? QStringLiteral("面積測定終了") : QStringLiteral("測定領域をクリック"));
     setQuietly(CBTimer, s.pathAutomatic);
     setQuietly(CBNokori, s.landArea);
-    setQuietly(CBChiri, s.webMapArmed);
+    setQuietly(CBChiri, s.toolArmed(MouseToolId::WebMap));
     if (pathMode)
         MapImage->setCursor(measuringCursor(kPathMarkOffset));
     else if (s.circles.pickingCentre())
@@ -704,13 +679,6 @@ void TOpen::refreshControls()
         paint_->deselectSlots();
     refreshPaintFileControls();
 
-    // The settings window shows the same switches and view choices.
-    settei_->setMapShown(map);
-    settei_->refreshFromMainSwitches();
-    settei_->setStepIndex(magnificationStepIndex(view.magStep));
-    settei_->setMoveIndex(moveFactorIndex(view.moveFactor));
-    settei_->setReductionIndex(view.reductionDivisor - 1);
-    settei_->setImageSizeIndex(view.sizeFactor - 1);
     for (const QString& name : awaitingToolWindows())
         setControlEnabled(name.toLatin1().constData(), false);
     refreshing_ = false;
@@ -721,7 +689,7 @@ void TOpen::refreshControls()
 
 void TOpen::confirmSelection(const std::vector<int>& areas, bool oldBorders, bool pleaseWait)
 {
-    if (session.paintActive)
+    if (session.painting())
         return;
     if (pleaseWait) {
         process_->setText(QStringLiteral("地図を描く準備をしています"));
@@ -736,7 +704,6 @@ void TOpen::confirmSelection(const std::vector<int>& areas, bool oldBorders, boo
     TkBtn1->hide();
     Label19->clear();
     Label35->hide();
-    settei_->refreshFromDisplayState();
     refreshControls();
 }
 
@@ -790,7 +757,7 @@ bool TOpen::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == MapImage || watched == ScrollBox1->viewport()) && event->type() == QEvent::Wheel) {
         auto* e = static_cast<QWheelEvent*>(event);
-        if (!session.mapShown)
+        if (!session.mapShown())
             return false;
         mapWheel(e->angleDelta().y(), e->modifiers());
         return true;
@@ -838,7 +805,6 @@ void TOpen::openWebMap(QPoint pixel)
     const std::string address = session.webMapClick(pixel);
     const bool opened = openAddress && openAddress(address);
     keisoku_->hide();
-    settei_->refreshFromDisplayState();
     if (!opened)
         dialogs().show(kBrowserFailedText, kBrowserFailedTitle, MessageIcon::Exclamation);
 }
@@ -878,7 +844,7 @@ void TOpen::readingsChanged() { yomi_->refresh(); }
 
 void TOpen::mapPress(int x, int y, Qt::MouseButton button)
 {
-    if (!session.mapShown)
+    if (!session.mapShown())
         return;
     if (button == Qt::RightButton)
         showSettingsWindow();
@@ -921,7 +887,7 @@ void TOpen::closeEvent(QCloseEvent* e)
 
 void TOpen::mapWheel(int delta, Qt::KeyboardModifiers modifiers)
 {
-    if (!session.mapShown || delta == 0 || session.paintActive || session.measuring())
+    if (!session.mapShown() || delta == 0 || session.painting() || session.measuring())
         return;
     const bool down = delta < 0;
     if (modifiers & Qt::ShiftModifier)
@@ -958,7 +924,7 @@ void TOpen::resumePaint()
 {
     const bool wasOpen = settei_->isVisible();
     session.resumePaint();
-    if (!session.paintActive)
+    if (!session.painting())
         return;
     settingsWereOpen_ = wasOpen;
     settei_->hide();

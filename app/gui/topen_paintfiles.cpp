@@ -43,10 +43,10 @@ void TOpen::wirePaintFiles()
 
 void TOpen::refreshPaintFileControls()
 {
-    const bool painting = session.paintActive;
+    const bool painting = session.painting();
     paint_->BtnSave->setEnabled(!painting && paintRecords.count() > 0);
-    paint_->BtnLoad->setEnabled(session.mapShown);
-    paint_->BtnData->setEnabled(session.mapShown);
+    paint_->BtnLoad->setEnabled(session.mapShown());
+    paint_->BtnData->setEnabled(session.mapShown());
     // 市町村指定 works while painting; at other times it is off.
     if (!painting && paint_->CBNamePaint->isChecked()) {
         const QSignalBlocker block(paint_->CBNamePaint);

@@ -29,12 +29,12 @@ void TOpen::buildReadingsWindows()
         yomi_->refresh();
     });
     connect(CBYomi, &QCheckBox::toggled, this, [this](bool on) {
-        if (!refreshing_ && on && session.switches.readings)
+        if (!refreshing_ && on && session.switches().readings)
             showReadingsWindow();
     });
     // 読み off (by hand or by a switch chain) closes both windows.
     connect(&session, &MapSession::changed, this, [this] {
-        if (!session.switches.readings) {
+        if (!session.switches().readings) {
             yomi_->hide();
             yomiList_->hide();
         } else {

@@ -30,7 +30,7 @@ void TOpen::refreshSymbolControls()
     const MapSession& s = session;
     // The menu 記号 works once a map is shown, as the button 地図記号 does.
     for (const char* name : {"MKigou", "MPalette", "MCustomDel", "MCustomLoad", "MCustomSave"})
-        setControlEnabled(name, s.mapShown && !s.paintActive);
+        setControlEnabled(name, s.mapShown() && !s.painting());
     for (auto [name, size] : {std::pair{"MMark16", kStandardStamp}, std::pair{"MMark14", kSmallStamp},
                               std::pair{"MMark18", kLargeStamp}}) {
         const QSignalBlocker block(action(name));

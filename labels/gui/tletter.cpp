@@ -422,7 +422,7 @@ void TLetter::refresh()
         EdLon->setText(QString::fromStdString(c.lonText));
     if (EdLat->text().toStdString() != c.latText)
         EdLat->setText(QString::fromStdString(c.latText));
-    BtnPlace->setEnabled(c.placeEnabled && session_.mapShown);
+    BtnPlace->setEnabled(c.placeEnabled && session_.mapShown());
     BtnSave->setEnabled(c.saveEnabled && !session_.labels.empty());
     BtnClear->setEnabled(c.clearEnabled);
     BtnReread->setEnabled(!c.files.empty());
@@ -434,7 +434,7 @@ void TLetter::refresh()
     setQuietly(CBWhite, c.look.whiteBack);
     setQuietly(CBMark, c.look.marks);
     setQuietly(CBText, c.look.texts);
-    setQuietly(CBShow, session_.switches.labels);
+    setQuietly(CBShow, session_.switches().labels);
     for (int i = 0; i < 6; ++i) {
         const QSignalBlocker block(RBFactor[i]);
         RBFactor[i]->setChecked(c.look.factor == i);

@@ -108,7 +108,7 @@ TYomi::TYomi(MapSession& session, QWidget* parent)
     connect(CBKana, &QCheckBox::toggled, this, [this](bool on) { session_.setKanaOnly(on); });
     connect(CBOnMap, &QCheckBox::toggled, this, [this](bool on) { session_.setReadingsOnMap(on); });
     connect(Button1, &QPushButton::clicked, this, [this] {
-        if (const std::optional<Color> c = chooseColor(session_.display.KanaFontColor))
+        if (const std::optional<Color> c = chooseColor(session_.display().KanaFontColor))
             session_.setKanaColor(*c);
         refresh();
     });
@@ -137,9 +137,9 @@ void TYomi::refresh()
     case ReadingsPanel::State::Found:
     case ReadingsPanel::State::NoReading: {
         const bool found = p.state == ReadingsPanel::State::Found;
-        showIn(Label1, p.name, qcolorOf(session_.display.TownFontColor));
+        showIn(Label1, p.name, qcolorOf(session_.display().TownFontColor));
         if (found)
-            showIn(Label2, p.reading, qcolorOf(session_.display.KanaFontColor));
+            showIn(Label2, p.reading, qcolorOf(session_.display().KanaFontColor));
         else
             showIn(Label2, kNoReadingText, QColor(0x00, 0x00, 0xFF));
         Label4->setText(QString::fromStdString(p.kind));
@@ -157,7 +157,7 @@ void TYomi::refresh()
     setQuietly(CBKana, session_.tools.kanaOnly);
     setQuietly(CBOnMap, look.onMap);
     QPalette sw = Shape1->palette();
-    sw.setColor(QPalette::Window, qcolorOf(session_.display.KanaFontColor));
+    sw.setColor(QPalette::Window, qcolorOf(session_.display().KanaFontColor));
     Shape1->setPalette(sw);
     Button2->setToolTip(session_.readingsMapShown() ? QStringLiteral("読みがなをつけない")
                                                     : QStringLiteral("読みがなをつける"));

@@ -125,7 +125,7 @@ TYomiList::TYomiList(MapSession& session, QWidget* parent)
 
 void TYomiList::showList()
 {
-    const std::vector<int>& areas = session_.store.selectedAreas;
+    const std::vector<int>& areas = session_.store().selectedAreas;
     const bool single = areas.size() == 1;
     setWindowTitle(QString::fromUtf8(single ? areaInfo(areas.front()).name : "") + QStringLiteral(" 読みがな編集"));
     Button1->setEnabled(single || session_.nameListEdited);

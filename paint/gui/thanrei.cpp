@@ -233,7 +233,7 @@ void THanrei::refresh()
                          ? QString()
                          : QFileInfo(QString::fromStdString(session_.legendFile)).fileName());
     // Painting takes over the map: 表示 waits until it ends.
-    BtnShow->setEnabled(!session_.paintActive);
+    BtnShow->setEnabled(!session_.painting());
     refreshing_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/gui/messagebox.h"
 #include "settings/displaysettings.h"
+#include "view/mapcontext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,18 +45,39 @@ std::optional<Color> runColorDialog(Color initial, QWidget* parent)
 
 const char* kWebMapWait = "国土地理院の地図閲覧サービストップページに接続しています．．．";
 
+// The boxes of main switches that 決　定 applies, in the order it applies them.
+constexpr Switch kAppliedSwitches[] = {Switch::PrefBorders,     Switch::TownBorders,    Switch::PreMergerBorders,
+                                       Switch::PreMergerNames,  Switch::TownNames,      Switch::Graticule,
+                                       Switch::TenMinuteLines,  Switch::DegreeNumbers,  Switch::ScaleBar};
+
 } // namespace
 
-TSettei::TSettei(DisplayState& display, MainSwitches& switches, ViewState& view, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), d_(display), sw_(switches), view_(view),
-      chooseColor_(runColorDialog), openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+TSettei::TSettei(MapContext& map, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), map_(map), pending_(map.switches()),
+      shown_(map.switches()), chooseColor_(runColorDialog),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("TSettei"));
     setWindowTitle(QStringLiteral("　地図表示設定"));
     buildControls();
     connectBehaviour();
-    repaintSwatches();
+    // The controls of tools that are not part of this build: shown, but disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{CBKenName, CBKenOffice, CBRail, CBStation, CBMainEki, CBRailExp,
+                                                      CBMountain, CBMtHeight, CBMtYomi, CBIslands, CBOffice,
+                                                      CBOfficeName, Button13, Button15, Button19})
+        w->setEnabled(false);
+    showDisplay();
+    showSwitches();
+    showView();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(&map_, &MapContext::displayChanged, this, &TSettei::showDisplay);
+    connect(&map_, &MapContext::switchesChanged, this, &TSettei::showSwitches);
+    connect(&map_, &MapContext::mapChanged, this, &TSettei::showSwitches);
+    connect(&map_, &MapContext::viewChanged, this, &TSettei::showView);
+    connect(&map_, &MapContext::toolsChanged, this, [this] {
+        const QSignalBlocker block(CBWatch);
+        CBWatch->setChecked(map_.toolArmed(MouseToolId::WebMap));
+    });
 }
 
 void TSettei::buildControls()
@@ -112,11 +134,11 @@ void TSettei::buildControls()
     Button17 = dots("Button17");
     Button18 = dots("Button18");
 
-    UpDown1 = spin("UpDown1", 1, 3, d_.CoastWidth);
-    UpDown2 = spin("UpDown2", 1, 3, d_.PrefWidth);
-    UpDown3 = spin("UpDown3", 1, 3, d_.TownWidth);
-    UpDown4 = spin("UpDown4", 4, 50, d_.TownFontSize);
-    UpDown5 = spin("UpDown5", 1, 3, d_.WakuWidth);
+    UpDown1 = spin("UpDown1", 1, 3, map_.display().CoastWidth);
+    UpDown2 = spin("UpDown2", 1, 3, map_.display().PrefWidth);
+    UpDown3 = spin("UpDown3", 1, 3, map_.display().TownWidth);
+    UpDown4 = spin("UpDown4", 4, 50, map_.display().TownFontSize);
+    UpDown5 = spin("UpDown5", 1, 3, map_.display().WakuWidth);
 
     CheckBox2 = box(QStringLiteral("都府県名"), "CheckBox2", true, QStringLiteral("左下隅の都府県名"));
     CheckBox3 = box(QStringLiteral("都府県界"), "CheckBox3", true);
@@ -129,45 +151,45 @@ void TSettei::buildControls()
     CheckBox8 = box(QStringLiteral("経緯度"), "CheckBox8", false);
     CheckBox9 = box(QStringLiteral("1度おき"), "CheckBox9", false);
     CheckBox10 = box(QStringLiteral("尺度"), "CheckBox10", false);
-    CheckBox13 = box(QStringLiteral("白"), "CheckBox13", d_.whiteBackground, QStringLiteral("背景色白"));
+    CheckBox13 = box(QStringLiteral("白"), "CheckBox13", map_.display().whiteBackground, QStringLiteral("背景色白"));
     CheckBox14 = box(QStringLiteral("湖水境界"), "CheckBox14", false);
     CheckBox16 = box(QStringLiteral("読み"), "CheckBox16", false);
     CBDoubleName = box(QStringLiteral("重複可"), "CBDoubleName", false, QStringLiteral("市町村名の重複を許す"));
-    CBHokkaido = box(QStringLiteral("北海道支庁界"), "CBHokkaido", sw_.hokkaidoBorders);
-    CBKenName = box(QStringLiteral("都道府県名"), "CBKenName", d_.prefNameLabels, QStringLiteral("都道府県名表示"));
-    CBKenOffice = box(QStringLiteral("県庁所在地"), "CBKenOffice", d_.prefSeatLabels, QStringLiteral("県庁所在地表示"));
+    CBHokkaido = box(QStringLiteral("北海道支庁界"), "CBHokkaido", map_.switches().hokkaidoBorders);
+    CBKenName = box(QStringLiteral("都道府県名"), "CBKenName", map_.display().prefNameLabels, QStringLiteral("都道府県名表示"));
+    CBKenOffice = box(QStringLiteral("県庁所在地"), "CBKenOffice", map_.display().prefSeatLabels, QStringLiteral("県庁所在地表示"));
     CBRail = box(QStringLiteral("鉄道路線"), "CBRail", false, QStringLiteral("線路表示/非表示"));
     CBStation = box(QStringLiteral("駅名"), "CBStation", false, QStringLiteral("駅名表示/非表示"));
     CBMainEki = box(QStringLiteral("主要駅"), "CBMainEki", false, QStringLiteral("主要駅名のみ表示"));
     CBRailExp = box(QStringLiteral("地図線設定"), "CBRailExp", false, QStringLiteral("路線の色・サイズ変更"));
 
-    CBCoast = box(QString(), "CBCoast", d_.coastline);
-    CBColor = box(QStringLiteral("同色"), "CBColor", d_.allInCoastColor, QStringLiteral("海岸線の色に揃える"));
-    CBWaku = box(QStringLiteral("地図枠"), "CBWaku", d_.frame, QStringLiteral("地図に枠をつける"));
-    CBPrefDot = box(QString(), "CBPrefDot", d_.prefBordersDotted);
-    CBTownDot = box(QString(), "CBTownDot", d_.townBordersDotted);
-    CBNTownDot = box(QString(), "CBNTownDot", d_.preMergerBordersDotted);
-    CBLakeDot = box(QString(), "CBLakeDot", d_.lakeBordersDotted);
-    CBKu = box(QStringLiteral("政令都市区界"), "CBKu", d_.wardBorders);
-    CBKuDot = box(QString(), "CBKuDot", d_.wardBordersDotted);
-    CheckBox15 = box(QStringLiteral("A"), "CheckBox15", d_.preMergerInTownColor, QStringLiteral("旧市町村界も同色"));
-    CheckBox1 = box(QStringLiteral("B"), "CheckBox1", d_.townBordersInBackColor, QStringLiteral("背景色と同色"));
-    CBCityName = box(QStringLiteral("市名"), "CBCityName", d_.cityNames);
-    CBKuName = box(QStringLiteral("区名"), "CBKuName", d_.wardNames);
-    CBFixedSize = box(QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ固定"), "CBFixedSize", d_.fixedNameSize, QStringLiteral("画面サイズによらず"));
-    CBWhite = box(QStringLiteral("白抜き"), "CBWhite", d_.namesOnWhite, QStringLiteral("文字背景を白抜きに"));
-    CBMountain = box(QStringLiteral("山名"), "CBMountain", d_.mountainNames);
-    CBMtHeight = box(QStringLiteral("高さ"), "CBMtHeight", d_.mountainHeights);
-    CBMtYomi = box(QStringLiteral("読み"), "CBMtYomi", d_.mountainReadings);
-    CBIslands = box(QStringLiteral("島名"), "CBIslands", d_.islandNames);
-    CBMesh = box(QStringLiteral("メッシュ"), "CBMesh", d_.mesh, QStringLiteral("国土地理院メッシュ"));
-    CBMeshName = box(QStringLiteral("地図名"), "CBMeshName", d_.meshNames, QStringLiteral("1次メッシュ地図名"));
-    CBMeshName2 = box(QStringLiteral("細分名"), "CBMeshName2", d_.meshSubNames, QStringLiteral("２次メッシュ地図名"));
-    CBFunDot = box(QStringLiteral("点線"), "CBFunDot", d_.tenMinuteLinesDotted, QStringLiteral("10分を点線で"));
-    CBOffice = box(QStringLiteral("市町村役場"), "CBOffice", d_.officeMarks, QStringLiteral("市町村役場所在地表示"));
-    CBOfficeName = box(QStringLiteral("名称表示"), "CBOfficeName", d_.officeNames, QStringLiteral("市町村役場名を表示する"));
-    CBSoft = box(QStringLiteral("ソフトカラー"), "CBSoft", d_.softColours, QStringLiteral("ソフトな色調"));
-    CBWatch = box(QString(), "CBWatch", d_.webMapOnClick, QStringLiteral("国土地理院地図閲覧サービスへ接続"));
+    CBCoast = box(QString(), "CBCoast", map_.display().coastline);
+    CBColor = box(QStringLiteral("同色"), "CBColor", map_.display().allInCoastColor, QStringLiteral("海岸線の色に揃える"));
+    CBWaku = box(QStringLiteral("地図枠"), "CBWaku", map_.display().frame, QStringLiteral("地図に枠をつける"));
+    CBPrefDot = box(QString(), "CBPrefDot", map_.display().prefBordersDotted);
+    CBTownDot = box(QString(), "CBTownDot", map_.display().townBordersDotted);
+    CBNTownDot = box(QString(), "CBNTownDot", map_.display().preMergerBordersDotted);
+    CBLakeDot = box(QString(), "CBLakeDot", map_.display().lakeBordersDotted);
+    CBKu = box(QStringLiteral("政令都市区界"), "CBKu", map_.display().wardBorders);
+    CBKuDot = box(QString(), "CBKuDot", map_.display().wardBordersDotted);
+    CheckBox15 = box(QStringLiteral("A"), "CheckBox15", map_.display().preMergerInTownColor, QStringLiteral("旧市町村界も同色"));
+    CheckBox1 = box(QStringLiteral("B"), "CheckBox1", map_.display().townBordersInBackColor, QStringLiteral("背景色と同色"));
+    CBCityName = box(QStringLiteral("市名"), "CBCityName", map_.display().cityNames);
+    CBKuName = box(QStringLiteral("区名"), "CBKuName", map_.display().wardNames);
+    CBFixedSize = box(QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ固定"), "CBFixedSize", map_.display().fixedNameSize, QStringLiteral("画面サイズによらず"));
+    CBWhite = box(QStringLiteral("白抜き"), "CBWhite", map_.display().namesOnWhite, QStringLiteral("文字背景を白抜きに"));
+    CBMountain = box(QStringLiteral("山名"), "CBMountain", map_.display().mountainNames);
+    CBMtHeight = box(QStringLiteral("高さ"), "CBMtHeight", map_.display().mountainHeights);
+    CBMtYomi = box(QStringLiteral("読み"), "CBMtYomi", map_.display().mountainReadings);
+    CBIslands = box(QStringLiteral("島名"), "CBIslands", map_.display().islandNames);
+    CBMesh = box(QStringLiteral("メッシュ"), "CBMesh", map_.display().mesh, QStringLiteral("国土地理院メッシュ"));
+    CBMeshName = box(QStringLiteral("地図名"), "CBMeshName", map_.display().meshNames, QStringLiteral("1次メッシュ地図名"));
+    CBMeshName2 = box(QStringLiteral("細分名"), "CBMeshName2", map_.display().meshSubNames, QStringLiteral("２次メッシュ地図名"));
+    CBFunDot = box(QStringLiteral("点線"), "CBFunDot", map_.display().tenMinuteLinesDotted, QStringLiteral("10分を点線で"));
+    CBOffice = box(QStringLiteral("市町村役場"), "CBOffice", map_.display().officeMarks, QStringLiteral("市町村役場所在地表示"));
+    CBOfficeName = box(QStringLiteral("名称表示"), "CBOfficeName", map_.display().officeNames, QStringLiteral("市町村役場名を表示する"));
+    CBSoft = box(QStringLiteral("ソフトカラー"), "CBSoft", map_.display().softColours, QStringLiteral("ソフトな色調"));
+    CBWatch = box(QString(), "CBWatch", false, QStringLiteral("国土地理院地図閲覧サービスへ接続"));
 
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(6);
@@ -296,19 +318,19 @@ void TSettei::buildControls()
     radioRow->addWidget(radios(QStringLiteral("縮小率"), "RadioGroup1",
                                {QStringLiteral("× 1"), QStringLiteral("×1/2"), QStringLiteral("×1/3"),
                                 QStringLiteral("×1/4"), QStringLiteral("×1/5")},
-                               view_.reductionDivisor - 1, RadioGroup1));
+                               map_.view().reductionDivisor - 1, RadioGroup1));
     radioRow->addWidget(radios(QStringLiteral("画像ｻｲｽﾞ"), "RadioGroup2",
                                {QStringLiteral(" 600"), QStringLiteral("1200"), QStringLiteral("1800")},
-                               view_.sizeFactor - 1, RadioGroup2));
+                               map_.view().sizeFactor - 1, RadioGroup2));
     radioRow->addWidget(radios(QStringLiteral("拡大係数"), "RadioGroup3",
                                {QStringLiteral("×1"), QStringLiteral("×0.5"), QStringLiteral("×0.2"),
                                 QStringLiteral("×0.1")},
-                               std::max(0, magnificationStepIndex(view_.magStep)), RadioGroup3));
+                               std::max(0, magnificationStepIndex(map_.view().magStep)), RadioGroup3));
     radioRow->addWidget(radios(QStringLiteral("移動係数"), "RadioGroup4",
                                {QStringLiteral("× 2"), QStringLiteral("× 1"), QStringLiteral("×0.5")},
-                               std::max(0, moveFactorIndex(view_.moveFactor)), RadioGroup4));
-    if (view_.reductionDivisor > 1)
-        relabelImageSizes(view_.reductionDivisor);
+                               std::max(0, moveFactorIndex(map_.view().moveFactor)), RadioGroup4));
+    if (map_.view().reductionDivisor > 1)
+        relabelImageSizes(map_.view().reductionDivisor);
 
     // ---- buttons
     Button6 = button(QStringLiteral("標準"), "Button6", QStringLiteral("色・サイズを標準に戻す"));
@@ -367,178 +389,112 @@ void TSettei::buildControls()
 
 void TSettei::connectBehaviour()
 {
-    auto onToggle = [this](QCheckBox* b, auto f) { connect(b, &QCheckBox::toggled, this, f); };
-    // Drawing switches: the drawing reads them at its next run.
-    auto bind = [&](QCheckBox* b, bool DisplayState::*item) {
-        onToggle(b, [this, item](bool on) { d_.*item = on; });
+    auto onToggle = [this](QCheckBox* b, auto f) {
+        connect(b, &QCheckBox::toggled, this, [this, f](bool on) {
+            if (!showing_)
+                f(on);
+        });
     };
-    bind(CBCoast, &DisplayState::coastline);
-    bind(CBColor, &DisplayState::allInCoastColor);
-    bind(CBWaku, &DisplayState::frame);
-    bind(CBPrefDot, &DisplayState::prefBordersDotted);
-    bind(CBTownDot, &DisplayState::townBordersDotted);
-    bind(CBNTownDot, &DisplayState::preMergerBordersDotted);
-    bind(CBLakeDot, &DisplayState::lakeBordersDotted);
-    bind(CBKuDot, &DisplayState::wardBordersDotted);
-    bind(CheckBox15, &DisplayState::preMergerInTownColor);
-    bind(CheckBox1, &DisplayState::townBordersInBackColor);
-    bind(CBCityName, &DisplayState::cityNames);
-    bind(CBKuName, &DisplayState::wardNames);
-    bind(CBFixedSize, &DisplayState::fixedNameSize);
-    bind(CBWhite, &DisplayState::namesOnWhite);
-    bind(CBMtHeight, &DisplayState::mountainHeights);
-    bind(CBMtYomi, &DisplayState::mountainReadings);
-    bind(CBMesh, &DisplayState::mesh);
-    bind(CBMeshName, &DisplayState::meshNames);
-    bind(CBMeshName2, &DisplayState::meshSubNames);
-    bind(CBFunDot, &DisplayState::tenMinuteLinesDotted);
-    bind(CBOffice, &DisplayState::officeMarks);
-    bind(CBOfficeName, &DisplayState::officeNames);
-    bind(CBSoft, &DisplayState::softColours);
-    bind(CBWatch, &DisplayState::webMapOnClick);
+    // Drawing switches of the look: the next drawing reads them.
+    const std::pair<QCheckBox*, bool DisplayState::*> look[] = {
+        {CBCoast, &DisplayState::coastline},
+        {CBColor, &DisplayState::allInCoastColor},
+        {CBWaku, &DisplayState::frame},
+        {CBPrefDot, &DisplayState::prefBordersDotted},
+        {CBTownDot, &DisplayState::townBordersDotted},
+        {CBNTownDot, &DisplayState::preMergerBordersDotted},
+        {CBLakeDot, &DisplayState::lakeBordersDotted},
+        {CBKu, &DisplayState::wardBorders},
+        {CBKuDot, &DisplayState::wardBordersDotted},
+        {CheckBox15, &DisplayState::preMergerInTownColor},
+        {CheckBox1, &DisplayState::townBordersInBackColor},
+        {CBCityName, &DisplayState::cityNames},
+        {CBKuName, &DisplayState::wardNames},
+        {CBFixedSize, &DisplayState::fixedNameSize},
+        {CBWhite, &DisplayState::namesOnWhite},
+        {CBMountain, &DisplayState::mountainNames},
+        {CBMtHeight, &DisplayState::mountainHeights},
+        {CBMtYomi, &DisplayState::mountainReadings},
+        {CBIslands, &DisplayState::islandNames},
+        {CBMesh, &DisplayState::mesh},
+        {CBMeshName, &DisplayState::meshNames},
+        {CBMeshName2, &DisplayState::meshSubNames},
+        {CBFunDot, &DisplayState::tenMinuteLinesDotted},
+        {CBOffice, &DisplayState::officeMarks},
+        {CBOfficeName, &DisplayState::officeNames},
+        {CBSoft, &DisplayState::softColours},
+        {CBKenName, &DisplayState::prefNameLabels},
+        {CBKenOffice, &DisplayState::prefSeatLabels},
+    };
+    for (auto [box, item] : look)
+        onToggle(box, [this, item = item](bool on) { map_.setDisplayFlag(item, on); });
+    onToggle(CBKenOffice, [this](bool) { map_.redraw(); });
+    // 背景色白 acts at once and draws.
+    onToggle(CheckBox13, [this](bool on) {
+        map_.setWhiteBackground(on);
+        map_.redraw();
+    });
+    onToggle(CBWatch, [this](bool on) { map_.armTool(MouseToolId::WebMap, on); });
 
-    // ---- enable rules
-    onToggle(CheckBox3, [this](bool on) {
-        if (!on) {
-            CheckBox4->setChecked(false);
-            CheckBox11->setChecked(false);
-        }
-        CheckBox4->setEnabled(on);
-        CheckBox11->setEnabled(on);
-    });
-    onToggle(CheckBox4, [this](bool on) { CheckBox14->setEnabled(on); });
-    onToggle(CheckBox11, [this](bool) { updateDotEnables(); });
-    onToggle(CBKu, [this](bool on) {
-        d_.wardBorders = on;
-        if (!on)
-            CBKuName->setChecked(false);
-        updateDotEnables();
-    });
-    onToggle(CheckBox5, [this](bool on) {
-        CheckBox12->setEnabled(on);
-        CBDoubleName->setEnabled(on);
-        CheckBox16->setEnabled(on);
-    });
-    onToggle(CheckBox6, [this](bool on) {
-        CheckBox7->setChecked(on);
-        CheckBox8->setChecked(on);
-        CheckBox7->setEnabled(on);
-        CheckBox8->setEnabled(on);
-        CheckBox9->setEnabled(on && CheckBox8->isChecked());
-    });
-    onToggle(CheckBox8, [this](bool on) { CheckBox9->setEnabled(on && CheckBox6->isChecked()); });
-    onToggle(CBMountain, [this](bool on) {
-        d_.mountainNames = on;
-        CBMtHeight->setEnabled(on);
-        CBMtYomi->setEnabled(on);
-    });
+    // Boxes of main switches that act at once.
+    const std::pair<QCheckBox*, Switch> atOnce[] = {
+        {CheckBox2, Switch::PrefNameCorner}, {CheckBox9, Switch::EveryOtherDegree},
+        {CheckBox14, Switch::LakeBorders},   {CheckBox16, Switch::Readings},
+        {CBDoubleName, Switch::DuplicateNames}, {CBHokkaido, Switch::HokkaidoBorders}};
+    for (auto [box, s] : atOnce)
+        onToggle(box, [this, s = s](bool on) { map_.setSwitch(s, on); });
+    // Boxes that 決　定 applies: they show the switches as they will be.
+    const std::pair<QCheckBox*, Switch> applied[] = {
+        {CheckBox3, Switch::PrefBorders}, {CheckBox4, Switch::TownBorders}, {CheckBox11, Switch::PreMergerBorders},
+        {CheckBox5, Switch::TownNames},   {CheckBox6, Switch::Graticule},   {CheckBox7, Switch::TenMinuteLines},
+        {CheckBox8, Switch::DegreeNumbers}, {CheckBox10, Switch::ScaleBar}};
+    for (auto [box, s] : applied)
+        onToggle(box, [this, s = s](bool on) { choose(s, on); });
     onToggle(CBIslands, [this](bool on) {
-        d_.islandNames = on;
         Button13->setText(on ? QStringLiteral("島名位置編集") : QStringLiteral("市町名位置編集"));
     });
-
-    // ---- boxes acting at once
-    onToggle(CheckBox13, [this](bool on) {
-        d_.whiteBackground = on;
-        d_.BackColor = on ? kWhite : d_.SavedBackColor;
-        if (!quietBackground_)
-            emit redrawRequested();
-    });
-    onToggle(CBHokkaido, [this](bool on) {
-        sw_.hokkaidoBorders = on;
-        emit hokkaidoChanged(on);
-        // The subprefecture borders are decided by the loader: reload the areas shown.
-        if (mapShown_)
-            emit reselectRequested();
-    });
-    onToggle(CheckBox2, [this](bool on) {
-        sw_.prefNameCorner = on;
-        emit kenNameMenuChanged(on);
-    });
-    onToggle(CheckBox9, [this](bool on) {
-        sw_.everyOtherDegree = on;
-        emit oneDegreeStepChanged(on);
-    });
-    onToggle(CheckBox14, [this](bool on) {
-        sw_.lakeBorders = on;
-        emit lakeChanged(on);
-    });
-    onToggle(CheckBox16, [this](bool on) {
-        sw_.readings = on;
-        emit yomiChanged(on);
-    });
-    onToggle(CBDoubleName, [this](bool on) {
-        sw_.duplicateNames = on;
-        emit doubleNameChanged(on);
-    });
-    onToggle(CBKenName, [this](bool on) {
-        d_.prefNameLabels = on;
-        emit prefNameDisplayChanged(on);
-    });
-    onToggle(CBKenOffice, [this](bool on) {
-        d_.prefSeatLabels = on;
-        emit prefSeatDisplayChanged(on);
-        emit redrawRequested();
-    });
-    onToggle(CBRail, [this](bool on) { emit railLinesChanged(on); });
-    onToggle(CBStation, [this](bool on) { emit stationsChanged(on); });
-    onToggle(CBMainEki, [this](bool on) { emit mainStationsChanged(on); });
-    onToggle(CBRailExp, [this](bool on) { emit lineAttributesChanged(on); });
+    for (QCheckBox* b : {CBMountain, CBKu})
+        onToggle(b, [this](bool) { updateEnables(); });
 
     // ---- widths and sizes
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int v) { d_.CoastWidth = v; });
-    connect(UpDown2, &QSpinBox::valueChanged, this, [this](int v) {
-        d_.PrefWidth = v;
-        CBPrefDot->setEnabled(v < 2); // dotted lines exist only at width 1
-    });
-    connect(UpDown3, &QSpinBox::valueChanged, this, [this](int v) {
-        d_.TownWidth = v;
-        updateDotEnables();
-    });
-    connect(UpDown4, &QSpinBox::valueChanged, this, [this](int v) {
-        d_.TownFontSize = v;
-        d_.TownFontPixels = v * view_.imageSide / 600;
-    });
-    connect(UpDown5, &QSpinBox::valueChanged, this, [this](int v) { d_.WakuWidth = v; });
+    const std::pair<QSpinBox*, int DisplayState::*> values[] = {{UpDown1, &DisplayState::CoastWidth},
+                                                                {UpDown2, &DisplayState::PrefWidth},
+                                                                {UpDown3, &DisplayState::TownWidth},
+                                                                {UpDown4, &DisplayState::TownFontSize},
+                                                                {UpDown5, &DisplayState::WakuWidth}};
+    for (auto [spin, item] : values)
+        connect(spin, &QSpinBox::valueChanged, this, [this, item = item](int v) {
+            if (!showing_)
+                map_.setDisplayValue(item, v);
+        });
 
     // ---- colour buttons
-    const struct {
-        QPushButton* button;
-        int image;
-        Color* first;
-        Color* second;
-    } colours[] = {
-        {Button2, 1, &d_.CoastColor, nullptr},    {Button3, 2, &d_.PrefColor, nullptr},
-        {Button4, 3, &d_.TownColor, nullptr},     {Button5, 4, &d_.TownFontColor, nullptr},
-        {Button7, 5, &d_.BackColor, &d_.SavedBackColor},
-        {Button9, 6, &d_.DoColor, nullptr},       {Button10, 7, &d_.FunColor, nullptr},
-        {Button11, 8, &d_.WakuColor, nullptr},    {Button12, 9, &d_.KuColor, nullptr},
-        {Button16, 10, &d_.NTownColor, nullptr},  {Button17, 11, &d_.IslandsColor, nullptr},
-        {Button18, 12, &d_.MountainColor, nullptr},
+    const std::tuple<QPushButton*, int, Color DisplayState::*> colours[] = {
+        {Button2, 1, &DisplayState::CoastColor},    {Button3, 2, &DisplayState::PrefColor},
+        {Button4, 3, &DisplayState::TownColor},     {Button5, 4, &DisplayState::TownFontColor},
+        {Button7, 5, &DisplayState::BackColor},     {Button9, 6, &DisplayState::DoColor},
+        {Button10, 7, &DisplayState::FunColor},     {Button11, 8, &DisplayState::WakuColor},
+        {Button12, 9, &DisplayState::KuColor},      {Button16, 10, &DisplayState::NTownColor},
+        {Button17, 11, &DisplayState::IslandsColor}, {Button18, 12, &DisplayState::MountainColor},
     };
-    for (const auto& c : colours)
-        connect(c.button, &QPushButton::clicked, this,
-                [this, image = c.image, first = c.first, second = c.second] { chooseColor(image, first, second); });
+    for (const auto& [button, image, item] : colours)
+        connect(button, &QPushButton::clicked, this, [this, image = image, item = item] { chooseColor(image, item); });
 
     // ---- radio groups
     connect(RadioGroup1, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (!on)
-            return;
-        view_.reductionDivisor = id + 1;
-        relabelImageSizes(id + 1);
-        emit reductionChosen(id + 1);
-        emit redrawRequested();
+        if (on && !showing_)
+            emit reductionChosen(id + 1);
     });
     connect(RadioGroup2, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
+        if (on && !showing_)
             emit imageSizeChosen(id);
     });
     connect(RadioGroup3, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
+        if (on && !showing_)
             emit magnificationStepChosen(id);
     });
     connect(RadioGroup4, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
+        if (on && !showing_)
             emit moveFactorChosen(id);
     });
 
@@ -549,60 +505,131 @@ void TSettei::connectBehaviour()
         hide();
         emit closedByButton();
     });
-    connect(Button13, &QPushButton::clicked, this, [this] {
-        if (CBIslands->isChecked())
-            emit islandNameEditRequested();
-        else
-            emit townNameEditRequested();
-    });
     connect(Button14, &QPushButton::clicked, this, &TSettei::distanceCirclesRequested);
-    connect(Button15, &QPushButton::clicked, this, &TSettei::prefNameAttributesRequested);
-    connect(Button19, &QPushButton::clicked, this, &TSettei::mountainSearchRequested);
     connect(Button20, &QPushButton::clicked, this, &TSettei::townNameListRequested);
-
-    // The start-up enable states follow from the start-up boxes.
-    CheckBox4->setEnabled(CheckBox3->isChecked());
-    CheckBox11->setEnabled(CheckBox3->isChecked());
-    CheckBox14->setEnabled(CheckBox4->isChecked());
-    CheckBox12->setEnabled(CheckBox5->isChecked());
-    CBDoubleName->setEnabled(CheckBox5->isChecked());
-    CheckBox16->setEnabled(CheckBox5->isChecked());
-    CheckBox7->setEnabled(CheckBox6->isChecked());
-    CheckBox8->setEnabled(CheckBox6->isChecked());
-    CheckBox9->setEnabled(CheckBox6->isChecked() && CheckBox8->isChecked());
-    CBMtHeight->setEnabled(CBMountain->isChecked());
-    CBMtYomi->setEnabled(CBMountain->isChecked());
-    CBPrefDot->setEnabled(UpDown2->value() < 2);
-    updateDotEnables();
 }
 
-void TSettei::updateDotEnables()
+void TSettei::choose(Switch s, bool on)
+{
+    applySwitch(pending_, s, on);
+    showPending();
+}
+
+bool TSettei::usableAfterApply(Switch s) const
+{
+    return switchUsable(pending_, s, SwitchUse{true, false, map_.duplicateNamesUsable()});
+}
+
+void TSettei::showPending()
+{
+    const bool was = showing_;
+    showing_ = true;
+    const std::pair<QCheckBox*, Switch> boxes[] = {
+        {CheckBox2, Switch::PrefNameCorner}, {CheckBox3, Switch::PrefBorders},  {CheckBox4, Switch::TownBorders},
+        {CheckBox11, Switch::PreMergerBorders}, {CheckBox12, Switch::PreMergerNames}, {CheckBox5, Switch::TownNames},
+        {CheckBox6, Switch::Graticule},      {CheckBox7, Switch::TenMinuteLines}, {CheckBox8, Switch::DegreeNumbers},
+        {CheckBox9, Switch::EveryOtherDegree}, {CheckBox10, Switch::ScaleBar},  {CheckBox14, Switch::LakeBorders},
+        {CheckBox16, Switch::Readings},      {CBDoubleName, Switch::DuplicateNames},
+        {CBHokkaido, Switch::HokkaidoBorders}};
+    for (auto [box, s] : boxes) {
+        box->setChecked(switchValue(pending_, s));
+        box->setEnabled(usableAfterApply(s));
+    }
+    showing_ = was;
+    updateEnables();
+}
+
+void TSettei::showSwitches()
+{
+    // A box the user changed keeps its choice unless the map's switch itself changed.
+    const MainSwitches now = map_.switches();
+    for (int i = 0; i < kSwitchCount; ++i) {
+        const auto s = static_cast<Switch>(i);
+        if (switchValue(now, s) != switchValue(shown_, s))
+            switchField(pending_, s) = switchValue(now, s);
+    }
+    shown_ = now;
+    showPending();
+}
+
+void TSettei::updateEnables()
 {
     // Dotted lines exist only at width 1; the old-border and ward dotted boxes also
     // need their layer switched on. Their checked state is kept while disabled.
     const bool thin = UpDown3->value() < 2;
+    CBPrefDot->setEnabled(UpDown2->value() < 2);
     CBTownDot->setEnabled(thin);
     CBLakeDot->setEnabled(thin);
     CBNTownDot->setEnabled(thin && CheckBox11->isChecked());
     CBKuDot->setEnabled(thin && CBKu->isChecked());
 }
 
-void TSettei::chooseColor(int image, Color* first, Color* second)
+void TSettei::showDisplay()
+{
+    const DisplayState& d = map_.display();
+    const bool was = showing_;
+    showing_ = true;
+    const std::pair<QSpinBox*, int> values[] = {{UpDown1, d.CoastWidth}, {UpDown2, d.PrefWidth}, {UpDown3, d.TownWidth},
+                                                {UpDown4, d.TownFontSize}, {UpDown5, d.WakuWidth}};
+    for (auto [spin, v] : values)
+        spin->setValue(v);
+    const std::pair<QCheckBox*, bool> boxes[] = {
+        {CBCoast, d.coastline},         {CBColor, d.allInCoastColor},     {CBWaku, d.frame},
+        {CBPrefDot, d.prefBordersDotted}, {CBTownDot, d.townBordersDotted}, {CBNTownDot, d.preMergerBordersDotted},
+        {CBLakeDot, d.lakeBordersDotted}, {CBKu, d.wardBorders},            {CBKuDot, d.wardBordersDotted},
+        {CheckBox15, d.preMergerInTownColor}, {CheckBox1, d.townBordersInBackColor}, {CBCityName, d.cityNames},
+        {CBKuName, d.wardNames},        {CBFixedSize, d.fixedNameSize},   {CBWhite, d.namesOnWhite},
+        {CBMountain, d.mountainNames},  {CBMtHeight, d.mountainHeights},  {CBMtYomi, d.mountainReadings},
+        {CBIslands, d.islandNames},     {CBMesh, d.mesh},                 {CBMeshName, d.meshNames},
+        {CBMeshName2, d.meshSubNames},  {CBFunDot, d.tenMinuteLinesDotted}, {CBOffice, d.officeMarks},
+        {CBOfficeName, d.officeNames},  {CBSoft, d.softColours},          {CBKenName, d.prefNameLabels},
+        {CBKenOffice, d.prefSeatLabels}, {CheckBox13, d.whiteBackground},
+    };
+    for (auto [box, on] : boxes)
+        box->setChecked(on);
+    CBWatch->setChecked(map_.toolArmed(MouseToolId::WebMap));
+    Button13->setText(d.islandNames ? QStringLiteral("島名位置編集") : QStringLiteral("市町名位置編集"));
+    showing_ = was;
+    repaintSwatches();
+    updateEnables();
+}
+
+void TSettei::showView()
+{
+    const ViewState& v = map_.view();
+    const bool was = showing_;
+    showing_ = true;
+    const std::pair<QButtonGroup*, int> groups[] = {{RadioGroup1, v.reductionDivisor - 1},
+                                                    {RadioGroup2, v.sizeFactor - 1},
+                                                    {RadioGroup3, magnificationStepIndex(v.magStep)},
+                                                    {RadioGroup4, moveFactorIndex(v.moveFactor)}};
+    for (auto [group, index] : groups)
+        if (QAbstractButton* b = group->button(index))
+            b->setChecked(true);
+    relabelImageSizes(v.reductionDivisor);
+    showing_ = was;
+}
+
+void TSettei::showEvent(QShowEvent* event)
+{
+    // Opened again: the boxes of 決　定 start from the map's switches.
+    pending_ = shown_ = map_.switches();
+    showPending();
+    showDisplay();
+    showView();
+    QDialog::showEvent(event);
+}
+
+void TSettei::chooseColor(int image, Color DisplayState::*item)
 {
     if (!chooseColor_)
         return;
-    const std::optional<Color> chosen = chooseColor_(*first, this);
+    const std::optional<Color> chosen = chooseColor_(map_.display().*item, this);
     if (!chosen)
         return; // cancelled: the colour stays
-    *first = *chosen;
-    if (second) {
-        // The background: the white switch goes off and the new colour is in force at
-        // the next drawing (no drawing now).
-        *second = *chosen;
-        quietBackground_ = true;
-        CheckBox13->setChecked(false);
-        quietBackground_ = false;
-    }
+    // The background also takes the white switch off; the colour is in force at the
+    // next drawing (no drawing now).
+    map_.setDisplayColor(item, *chosen);
     paintSwatch(image, *chosen);
 }
 
@@ -615,179 +642,59 @@ void TSettei::paintSwatch(int image, Color c)
     Image[image]->setPixmap(p);
 }
 
-QColor TSettei::swatchColor(int image) const
-{
-    if (image < 1 || image > 12 || !Image[image])
-        return {};
-    const QPixmap p = Image[image]->pixmap();
-    if (p.isNull())
-        return {};
-    return p.toImage().pixelColor(p.width() / 2, p.height() / 2);
-}
-
 void TSettei::repaintSwatches()
 {
-    paintSwatch(1, d_.CoastColor);
-    paintSwatch(2, d_.PrefColor);
-    paintSwatch(3, d_.TownColor);
-    paintSwatch(4, d_.TownFontColor);
-    paintSwatch(5, d_.whiteBackground ? d_.SavedBackColor : d_.BackColor);
-    paintSwatch(6, d_.DoColor);
-    paintSwatch(7, d_.FunColor);
-    paintSwatch(8, d_.WakuColor);
-    paintSwatch(9, d_.KuColor);
-    paintSwatch(10, d_.NTownColor);
-    paintSwatch(11, d_.IslandsColor);
-    paintSwatch(12, d_.MountainColor);
+    const DisplayState& d = map_.display();
+    const Color colours[] = {d.CoastColor, d.PrefColor, d.TownColor, d.TownFontColor,
+                             d.whiteBackground ? d.SavedBackColor : d.BackColor, d.DoColor, d.FunColor, d.WakuColor,
+                             d.KuColor, d.NTownColor, d.IslandsColor, d.MountainColor};
+    for (int i = 0; i < 12; ++i)
+        paintSwatch(i + 1, colours[i]);
 }
 
 void TSettei::restoreStandard()
 {
-    applyStandardLook(d_, CBSoft->isChecked());
-    UpDown5->setValue(2);
-    UpDown1->setValue(1);
-    UpDown2->setValue(1);
-    UpDown3->setValue(1);
-    UpDown4->setValue(8);
-    d_.TownFontSize = 8;
-    d_.TownFontPixels = 8;
-    CheckBox2->setChecked(true);
-    CBTownDot->setEnabled(true);
-    CBTownDot->setChecked(false);
-    CBPrefDot->setEnabled(true);
-    CBPrefDot->setChecked(false);
-    CBCoast->setChecked(true);
-    CBColor->setChecked(false);
+    // The standard look; the drawing follows with 決　定.
+    DisplayState d = map_.display();
+    applyStandardLook(d, d.softColours);
+    d.townBordersDotted = false;
+    d.prefBordersDotted = false;
+    d.coastline = true;
+    d.allInCoastColor = false;
+    map_.setDisplay(d);
+    switchField(pending_, Switch::PrefNameCorner) = true;
+    showPending();
     CheckBox2->setEnabled(true);
-    repaintSwatches();
-    CBColor->setChecked(d_.allInCoastColor);
 }
 
 void TSettei::apply()
 {
-    // Drawing stays off while the main-window switches are set, so their own
-    // handlers draw nothing; one drawing follows. When drawing was off before (no map
-    // yet, or a caller that is setting up a whole state), it stays off and the caller's
-    // own drawing shows the result.
-    const bool drawing = sw_.drawingEnabled;
-    sw_.drawingEnabled = false;
-    sw_.prefNameCorner = CheckBox2->isChecked();
-    sw_.prefBorders = CheckBox3->isChecked();
-    sw_.townBorders = CheckBox4->isChecked();
-    sw_.preMergerBorders = CheckBox11->isChecked();
-    sw_.preMergerNames = CheckBox12->isChecked();
-    sw_.townNames = CheckBox5->isChecked();
-    sw_.graticule = CheckBox6->isChecked();
-    sw_.tenMinuteLines = CheckBox7->isChecked();
-    sw_.degreeNumbers = CheckBox8->isChecked();
-    const int reductionIndex = RadioGroup1->checkedId();
-    sw_.scaleBar = CheckBox10->isChecked();
-    if (CheckBox13->isChecked())
-        d_.BackColor = kWhite;
-    sw_.duplicateNames = CBDoubleName->isChecked();
-    sw_.hokkaidoBorders = CBHokkaido->isChecked();
-    emit switchesApplied(reductionIndex);
-    sw_.drawingEnabled = drawing;
-    emit redrawRequested();
-}
-
-void TSettei::refreshFromDisplayState()
-{
-    const DisplayState s = d_; // setting a box may change other items; read them all first
-    UpDown1->setValue(s.CoastWidth);
-    UpDown2->setValue(s.PrefWidth);
-    UpDown3->setValue(s.TownWidth);
-    UpDown5->setValue(s.WakuWidth);
-    UpDown4->setValue(s.TownFontSize);
-    d_.TownFontPixels = s.TownFontPixels;
-    const std::pair<QCheckBox*, bool> boxes[] = {
-        {CBCoast, s.coastline},         {CBColor, s.allInCoastColor},           {CBWaku, s.frame},
-        {CBPrefDot, s.prefBordersDotted},     {CBTownDot, s.townBordersDotted},       {CBNTownDot, s.preMergerBordersDotted},
-        {CBLakeDot, s.lakeBordersDotted},     {CBKu, s.wardBorders},                 {CBKuDot, s.wardBordersDotted},
-        {CheckBox15, s.preMergerInTownColor},   {CheckBox1, s.townBordersInBackColor},       {CBCityName, s.cityNames},
-        {CBKuName, s.wardNames},       {CBFixedSize, s.fixedNameSize},   {CBWhite, s.namesOnWhite},
-        {CBMountain, s.mountainNames},   {CBMtHeight, s.mountainHeights},     {CBMtYomi, s.mountainReadings},
-        {CBIslands, s.islandNames},     {CBMesh, s.mesh},             {CBMeshName, s.meshNames},
-        {CBMeshName2, s.meshSubNames}, {CBFunDot, s.tenMinuteLinesDotted},         {CBOffice, s.officeMarks},
-        {CBOfficeName, s.officeNames}, {CBSoft, s.softColours},           {CBWatch, s.webMapOnClick},
-        {CBKenName, s.prefNameLabels},     {CBKenOffice, s.prefSeatLabels},
-    };
-    for (const auto& [b, on] : boxes)
-        b->setChecked(on);
-    {
-        // The background colours come from the state as they are; no drawing here.
-        quietBackground_ = true;
-        CheckBox13->setChecked(s.whiteBackground);
-        quietBackground_ = false;
-        d_.BackColor = s.BackColor;
-        d_.SavedBackColor = s.SavedBackColor;
-    }
-    {
-        // The Hokkaido box must not reload the map from here.
-        const QSignalBlocker block(CBHokkaido);
-        CBHokkaido->setChecked(sw_.hokkaidoBorders);
-    }
-    repaintSwatches();
-}
-
-void TSettei::refreshFromMainSwitches()
-{
-    const MainSwitches s = sw_;
-    CheckBox3->setChecked(s.prefBorders);
-    CheckBox4->setChecked(s.townBorders);
-    CheckBox11->setChecked(s.preMergerBorders);
-    CheckBox12->setChecked(s.preMergerNames);
-    CheckBox5->setChecked(s.townNames);
-    CheckBox6->setChecked(s.graticule);
-    CheckBox7->setChecked(s.tenMinuteLines);
-    CheckBox8->setChecked(s.degreeNumbers);
-    CheckBox10->setChecked(s.scaleBar);
-    CheckBox2->setChecked(s.prefNameCorner);
-    CheckBox9->setChecked(s.everyOtherDegree);
-    CheckBox14->setChecked(s.lakeBorders);
-    CheckBox16->setChecked(s.readings);
-    CBDoubleName->setChecked(s.duplicateNames);
-}
-
-void TSettei::setStepIndex(int index)
-{
-    if (auto* b = RadioGroup3->button(index)) {
-        const QSignalBlocker block(RadioGroup3);
-        b->setChecked(true);
-    }
-}
-
-void TSettei::setMoveIndex(int index)
-{
-    if (auto* b = RadioGroup4->button(index)) {
-        const QSignalBlocker block(RadioGroup4);
-        b->setChecked(true);
-    }
-}
-
-void TSettei::setImageSizeIndex(int index)
-{
-    if (auto* b = RadioGroup2->button(index)) {
-        const QSignalBlocker block(RadioGroup2);
-        b->setChecked(true);
-    }
-}
-
-void TSettei::setReductionIndex(int index)
-{
-    if (auto* b = RadioGroup1->button(index)) {
-        const QSignalBlocker block(RadioGroup1);
-        b->setChecked(true);
-        relabelImageSizes(index + 1);
-    }
+    // The switches of the boxes through the map's rules, in their order, one drawing.
+    std::vector<std::pair<Switch, bool>> values;
+    for (Switch s : kAppliedSwitches)
+        values.emplace_back(s, switchValue(pending_, s));
+    values.emplace_back(Switch::PrefNameCorner, pending_.prefNameCorner);
+    values.emplace_back(Switch::DuplicateNames, pending_.duplicateNames);
+    if (map_.switches() == [&] {
+            MainSwitches after = map_.switches();
+            for (auto [s, on] : values)
+                applySwitch(after, s, on);
+            return after;
+        }())
+        map_.redraw(); // nothing to change: 決　定 still draws the look
+    else
+        map_.setSwitches(values);
+    emit applied();
 }
 
 void TSettei::relabelImageSizes(int divisor)
 {
     const auto texts = imageSizeChoices(divisor);
     for (int i = 0; i < 3; ++i)
-        if (auto* b = RadioGroup2->button(i))
-            b->setText(QString::fromStdString(texts[i]));
+        if (auto* b = RadioGroup2->button(i)) {
+            const QString text = QString::fromStdString(texts[i]);
+            b->setText(i == 0 ? text.rightJustified(4, QLatin1Char(' ')) : text);
+        }
 }
 
 void TSettei::openWebMapTop()

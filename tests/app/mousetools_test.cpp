@@ -42,7 +42,7 @@ struct ToolsOnKanagawa : ::testing::Test {
     }
     long yellowOverlayPixels(const QRect& within) const
     {
-        QImage shown = session.canvas.image().copy();
+        QImage shown = session.picture().image().copy();
         QPainter p(&shown);
         tools.paintOverlay(p);
         p.end();
@@ -64,7 +64,7 @@ TEST(MouseTools, NothingHappensBeforeTheFirstMap)
     MapSession session{sink};
     RecordingHost host;
     MouseTools tools{session, host};
-    session.webMapArmed = true;
+    session.armWebMap(true);
     tools.press(QPoint(10, 10));
     tools.move(QPoint(20, 20));
     tools.release(QPoint(20, 20));
@@ -82,7 +82,7 @@ TEST_F(ToolsOnKanagawa, TheArmedToolOfHighestPrecedenceHasThePointer)
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace) << "label placement before centring";
     session.newMapLine();
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::MapLine) << "map line before label placement";
-    session.webMapArmed = true;
+    session.armWebMap(true);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::WebMap) << "the web map before everything";
 
     tools.press(QPoint(120, 130));
@@ -95,7 +95,7 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
     session.armRange();
     ASSERT_EQ(session.activeMouseTool(), MouseToolId::Range);
     tools.press(QPoint(100, 100));
-    ASSERT_TRUE(session.view.rangeDragging);
+    ASSERT_TRUE(session.view().rangeDragging);
     // A tool armed during the drag waits for its end.
     session.labelControls.placement = LabelPlacement::Mouse;
     ASSERT_TRUE(session.placeLabel());
@@ -104,14 +104,14 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
     ASSERT_FALSE(host.lengths.empty());
     EXPECT_GT(host.lengths.back(), 0.0f);
     // The square is painted over the picture, never into it.
-    const QImage before = session.canvas.image().copy();
+    const QImage before = session.picture().image().copy();
     EXPECT_GT(yellowOverlayPixels(QRect(100, 100, 1, 300)), 250);
-    EXPECT_EQ(session.canvas.image(), before);
+    EXPECT_EQ(session.picture().image(), before);
 
     tools.release(QPoint(400, 420));
     EXPECT_EQ(host.releasedSides.size(), 1u);
     EXPECT_EQ(host.applied, 1);
-    EXPECT_FALSE(session.view.rangeDragging);
+    EXPECT_FALSE(session.view().rangeDragging);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
     EXPECT_TRUE(session.labels.empty()) << "the range's press and release placed no label";
 }
@@ -134,7 +134,7 @@ TEST_F(ToolsOnKanagawa, APressAfterALostReleaseGoesToTheArmedTool)
 {
     tools.press(QPoint(200, 200)); // its release never came
     ASSERT_TRUE(session.twoPoint.dragging());
-    session.webMapArmed = true;
+    session.armWebMap(true);
     tools.press(QPoint(210, 220));
     ASSERT_EQ(host.webMap.size(), 1u);
     EXPECT_EQ(host.webMap[0], QPoint(210, 220));
@@ -143,8 +143,8 @@ TEST_F(ToolsOnKanagawa, APressAfterALostReleaseGoesToTheArmedTool)
 TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
 {
     session.setSwitch(Switch::ScaleBar, true);
-    ASSERT_TRUE(session.decorations.scaleBar.drawn);
-    const QPoint bar = scaleBarHitBox(session.decorations.scaleBar, session.view.imageSide).center();
+    ASSERT_TRUE(session.decorations().scaleBar.drawn);
+    const QPoint bar = scaleBarHitBox(session.decorations().scaleBar, session.view().imageSide).center();
     ASSERT_TRUE(session.scaleBarGrabbable(bar));
 
     // Label placement gives way: the press grabs the bar.
@@ -160,7 +160,7 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
     // A symbol is stamped even inside the bar.
     session.labelControls.placePending = false;
     ASSERT_TRUE(session.chooseSymbol(104));
-    const QPoint moved = scaleBarHitBox(session.decorations.scaleBar, session.view.imageSide).center();
+    const QPoint moved = scaleBarHitBox(session.decorations().scaleBar, session.view().imageSide).center();
     tools.press(moved);
     EXPECT_FALSE(session.scaleBarDragging);
     EXPECT_EQ(session.stamps.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
 {
     session.newMapLine();
     tools.doubleClick(QPoint(300, 300));
-    EXPECT_NE(session.tool, MapTool::Centre) << "a map line keeps its double-clicks";
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Centre)) << "a map line keeps its double-clicks";
     session.closeMapLine();
     ASSERT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
     tools.doubleClick(QPoint(300, 300));
@@ -178,11 +178,11 @@ TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
     // The cross follows the pointer over the picture; the press centres the map there.
     tools.move(QPoint(350, 250));
     EXPECT_GT(yellowOverlayPixels(QRect(340, 250, 21, 1)), 10);
-    const QPoint before(session.view.centerX, session.view.centerY);
+    const QPoint before(session.view().centerX, session.view().centerY);
     tools.press(QPoint(350, 250));
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
     EXPECT_FALSE(session.overlay.centreCross);
-    EXPECT_NE(QPoint(session.view.centerX, session.view.centerY), before);
+    EXPECT_NE(QPoint(session.view().centerX, session.view().centerY), before);
 }
 
 TEST_F(ToolsOnKanagawa, AMovedLabelLetsThePressGoOnToTheCentreSetting)

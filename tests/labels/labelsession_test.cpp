@@ -89,7 +89,7 @@ TEST_F(LabelsOnKanagawa, PlacingByDegreesAndMapUnits)
         EXPECT_EQ(r.text, "ラベル記入");
         EXPECT_EQ(r.mark, "○");
         EXPECT_EQ(r.color, kDefaultLabelColor);
-        EXPECT_TRUE(session.switches.labels);
+        EXPECT_TRUE(session.switches().labels);
         EXPECT_EQ(session.labelControls.status, kLabelStatusType);
     }
 }
@@ -103,16 +103,16 @@ TEST_F(LabelsOnKanagawa, ClickPlacesTheLabelOnTheClickedPixelAndMoveMovesIt)
     EXPECT_FALSE(session.labelControls.placePending);
     const LabelRow& r = session.labels.row(0);
     // Drawn where it was clicked, with the datum shift of the picture.
-    EXPECT_EQ(MapToPixel(session.view, r.x, r.y), QPoint(250, 260));
-    const QImage img = session.canvas.image();
+    EXPECT_EQ(MapToPixel(session.view(), r.x, r.y), QPoint(250, 260));
+    const QImage img = session.picture().image();
     EXPECT_GT(count(img, kDefaultLabelColor, QRect(246, 256, 60, 14)), 10);
 
     session.startLabelMove(0);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelMove);
     session.moveLabelTo(400, 100);
-    EXPECT_EQ(MapToPixel(session.view, session.labels.row(0).x, session.labels.row(0).y), QPoint(400, 100));
-    EXPECT_EQ(count(session.canvas.image(), kDefaultLabelColor, QRect(246, 256, 60, 14)), 0);
-    EXPECT_GT(count(session.canvas.image(), kDefaultLabelColor, QRect(396, 96, 60, 14)), 10);
+    EXPECT_EQ(MapToPixel(session.view(), session.labels.row(0).x, session.labels.row(0).y), QPoint(400, 100));
+    EXPECT_EQ(count(session.picture().image(), kDefaultLabelColor, QRect(246, 256, 60, 14)), 0);
+    EXPECT_GT(count(session.picture().image(), kDefaultLabelColor, QRect(396, 96, 60, 14)), 10);
 }
 
 TEST_F(LabelsOnKanagawa, AdditiveReadDoesNotReadEarlierFilesTwice)
@@ -122,7 +122,7 @@ TEST_F(LabelsOnKanagawa, AdditiveReadDoesNotReadEarlierFilesTwice)
     ASSERT_TRUE(session.readLabelFiles({a}, false));
     EXPECT_EQ(session.labels.count(), 2);
     EXPECT_FALSE(session.labelControls.look.marks); // 読　込 turns the marks off
-    EXPECT_TRUE(session.switches.labels);
+    EXPECT_TRUE(session.switches().labels);
     ASSERT_TRUE(session.readLabelFiles({a, b}, true));
     EXPECT_EQ(session.labels.count(), 3);
     EXPECT_EQ(session.labelControls.files, (std::vector<std::string>{a, b}));
@@ -142,7 +142,7 @@ TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
     const std::string good = file("good.lbl", "○,175800,170700,甲,8\n○,175900,170800,乙,8,255\n");
     ASSERT_TRUE(session.readLabelFiles({good}, false));
     const std::vector<LabelRow> before = session.labels.rows();
-    const QImage picture = session.canvas.image().copy();
+    const QImage picture = session.picture().image().copy();
     std::string many;
     for (int i = 0; i < 100000; ++i)
         many += "o,175800,170700,x,8\n";
@@ -163,7 +163,7 @@ TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
             EXPECT_NE(sink.messages[0].text.find(path + " " + c.message), std::string::npos) << sink.messages[0].text;
             EXPECT_EQ(session.labels.rows(), before) << c.name;
             EXPECT_EQ(session.labelControls.files, (std::vector<std::string>{good})) << c.name;
-            EXPECT_EQ(session.canvas.image(), picture) << c.name;
+            EXPECT_EQ(session.picture().image(), picture) << c.name;
         }
     // Two files that fit one by one but not together.
     std::string half;
@@ -180,15 +180,15 @@ TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
 TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
 {
     // The names as the name layer draws them, first occurrences only.
-    session.batch([&] { session.switches.duplicateNames = false; });
-    const QImage names = session.canvas.image().copy();
+    session.setSwitch(Switch::DuplicateNames, false);
+    const QImage names = session.picture().image().copy();
     const std::string path = dir.filePath("names.lbl").toStdString();
     ASSERT_TRUE(session.writeNamesAsLabels(path, false));
     const LabelFileRead read = readLabelFile(path, LabelReadOptions{});
     ASSERT_TRUE(read.ok);
     long inside = 0;
-    for (const NameEntry& e : session.store.commonNames.entries) {
-        const QPoint p = MapToPixel(session.view, e.x, e.y);
+    for (const NameEntry& e : session.store().commonNames.entries) {
+        const QPoint p = MapToPixel(session.view(), e.x, e.y);
         inside += e.mark == 's' && p.x() >= 0 && p.y() >= 0 && p.x() <= 600 && p.y() <= 600;
     }
     EXPECT_GE(static_cast<long>(read.rows.size()), inside);
@@ -201,9 +201,9 @@ TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
 
     // The names off, the file read: every name pixel is drawn again by the labels.
     session.setSwitch(Switch::TownNames, false);
-    const QImage blank = session.canvas.image().copy(); // black: the corner's prefecture name
+    const QImage blank = session.picture().image().copy(); // black: the corner's prefecture name
     ASSERT_TRUE(session.readLabelFiles({path}, false));
-    const QImage labels = session.canvas.image();
+    const QImage labels = session.picture().image();
     long nameInk = 0, missing = 0;
     for (int y = 0; y < names.height(); ++y)
         for (int x = 0; x < names.width(); ++x)
@@ -222,7 +222,7 @@ TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
     const std::string old = dir.filePath("old.lbl").toStdString();
     ASSERT_TRUE(session.writeNamesAsLabels(old, true));
     EXPECT_EQ(readLabelFile(old, LabelReadOptions{}).rows.size(),
-              preMergerNamesInViewLines(session.store, session.view).size());
+              preMergerNamesInViewLines(session.store(), session.view()).size());
 }
 
 TEST_F(LabelsOnKanagawa, LabelsInViewListAndRebuild)
@@ -242,11 +242,11 @@ TEST_F(LabelsOnKanagawa, LabelsInViewListAndRebuild)
     EXPECT_EQ(session.labels.row(1).text, "L3");
     EXPECT_EQ(session.labels.row(1).color, 3u);
     // A double click on a list row switches its label off in the table and redraws.
-    const long before = count(session.canvas.image(), 3);
+    const long before = count(session.picture().image(), 3);
     EXPECT_GT(before, 0);
     session.toggleLabelInView(1);
     EXPECT_FALSE(session.labels.row(1).shown);
-    EXPECT_EQ(count(session.canvas.image(), 3), 0);
+    EXPECT_EQ(count(session.picture().image(), 3), 0);
     // All off, then all on again.
     session.toggleAllLabelsInView();
     for (const LabelRow& r : session.labels.rows())
@@ -268,10 +268,10 @@ TEST_F(LabelsOnKanagawa, HeadlessCommandDrawsLabelFiles)
     ASSERT_FALSE(img.isNull());
     // The window's drawing of the same label: same pixels.
     ASSERT_TRUE(session.readLabelFiles({lbl}, false));
-    const QPoint p = MapToPixel(session.view, 175800, 170700);
+    const QPoint p = MapToPixel(session.view(), 175800, 170700);
     const QRect around(p.x() - 2, p.y() - 2, 60, 24);
     EXPECT_GT(count(img, 255, around), 10);
-    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32).copy(around), session.canvas.image().copy(around));
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32).copy(around), session.picture().image().copy(around));
 
     const std::string bad = file("bad.lbl", "○,x,170700,横浜,12\n");
     CollectingSink failed;

@@ -23,9 +23,9 @@ struct LinesOnKanagawa : ::testing::Test {
     }
     QPoint namePixel(const std::string& name) const
     {
-        for (const NameEntry& e : session.store.commonNames.entries)
+        for (const NameEntry& e : session.store().commonNames.entries)
             if (e.name == name)
-                return MapToPixel(session.view, e.x, e.y);
+                return MapToPixel(session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }
@@ -34,12 +34,12 @@ struct LinesOnKanagawa : ::testing::Test {
     {
         LineData d;
         d.style.color = colour;
-        d.points = {PixelToDataUnits(session.view, a.x(), a.y()), PixelToDataUnits(session.view, b.x(), b.y())};
+        d.points = {PixelToDataUnits(session.view(), a.x(), a.y()), PixelToDataUnits(session.view(), b.x(), b.y())};
         const std::string path = (dir.path() + "/" + name).toStdString();
         EXPECT_TRUE(writeLineFile(path, d, sink));
         return path;
     }
-    Color at(QPoint p) const { return *session.canvas.pixel(p.x(), p.y()); }
+    Color at(QPoint p) const { return *session.picture().pixel(p.x(), p.y()); }
 
     QTemporaryDir dir;
     CollectingSink sink;
@@ -66,7 +66,7 @@ TEST_F(LinesOnKanagawa, EditedLineIsBuiltPointByPoint)
     ASSERT_EQ(e.count(), 7); // three, the break, two, and the closing copy of the first
     EXPECT_TRUE(isBreak(e.line.points[3]));
     EXPECT_EQ(e.line.points[6], e.line.points[0]);
-    EXPECT_EQ(MapToPixel(session.view, e.line.points[1].x(), e.line.points[1].y()), QPoint(200, 120));
+    EXPECT_EQ(MapToPixel(session.view(), e.line.points[1].x(), e.line.points[1].y()), QPoint(200, 120));
     EXPECT_TRUE(e.unsaved());
 
     // Insert after point 1, move point 0, delete point 2.
@@ -75,13 +75,13 @@ TEST_F(LinesOnKanagawa, EditedLineIsBuiltPointByPoint)
     EXPECT_EQ(session.lineEditor.click, LineClick::FillInserted);
     ASSERT_TRUE(session.mapLineClick(QPoint(250, 200)));
     EXPECT_EQ(e.count(), 8);
-    EXPECT_EQ(MapToPixel(session.view, e.line.points[2].x(), e.line.points[2].y()), QPoint(250, 200));
+    EXPECT_EQ(MapToPixel(session.view(), e.line.points[2].x(), e.line.points[2].y()), QPoint(250, 200));
     EXPECT_EQ(e.prompt, "挿入しました");
     session.selectMapLinePoint(0);
     session.moveMapLinePoint();
     EXPECT_EQ(session.lineEditor.click, LineClick::Move);
     ASSERT_TRUE(session.mapLineClick(QPoint(90, 90)));
-    EXPECT_EQ(MapToPixel(session.view, e.line.points[0].x(), e.line.points[0].y()), QPoint(90, 90));
+    EXPECT_EQ(MapToPixel(session.view(), e.line.points[0].x(), e.line.points[0].y()), QPoint(90, 90));
     EXPECT_EQ(e.selected, 1);
     session.selectMapLinePoint(2);
     session.deleteMapLinePoint();
@@ -171,7 +171,7 @@ TEST_F(LinesOnKanagawa, BadFilesChangeNothing)
 {
     const std::string good = lineFile("good.adl", QPoint(10, 10), QPoint(500, 500));
     ASSERT_TRUE(session.loadDisplayedLines({good}, false));
-    const QImage before = session.canvas.image().copy();
+    const QImage before = session.picture().image().copy();
     const std::string bad = test::writeFile(dir.path(), "bad.adl", "K,1,2,0,0,99,0,12,0\n1,2\n3,4\n");
 
     // A bad file among good ones: the list stays as it was.
@@ -180,7 +180,7 @@ TEST_F(LinesOnKanagawa, BadFilesChangeNothing)
     EXPECT_EQ(sink.messages[0].title, kLineFileReadTitle);
     EXPECT_NE(sink.messages[0].text.find("bad.adl の 1 行目"), std::string::npos);
     ASSERT_EQ(session.displayedLines.files.size(), 1u);
-    EXPECT_EQ(session.canvas.image(), before);
+    EXPECT_EQ(session.picture().image(), before);
 
     // Opened for editing: the edited line stays as it was.
     session.newMapLine();

@@ -198,8 +198,8 @@ struct ReadingsOnKanagawa : ::testing::Test {
         session.loadReadings(programPath(kReadingsFileName));
         session.setSwitch(Switch::DuplicateNames, false);
         session.setSwitch(Switch::Readings, true);
-        ASSERT_TRUE(session.switches.readings);
-        session.display.KanaFontColor = kKana;
+        ASSERT_TRUE(session.switches().readings);
+        session.setDisplayColor(&DisplayState::KanaFontColor, kKana);
     }
     static constexpr Color kKana = 0x5A3C1E; // a colour found nowhere else on the map
     CollectingSink sink;
@@ -208,14 +208,14 @@ struct ReadingsOnKanagawa : ::testing::Test {
 
 TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
 {
-    const QImage without = session.canvas.image().copy();
+    const QImage without = session.picture().image().copy();
     ASSERT_TRUE(session.toggleReadingsMap());
     ASSERT_TRUE(session.readingsMapShown());
-    const QImage with = session.canvas.image().copy();
+    const QImage with = session.picture().image().copy();
 
     ASSERT_TRUE(session.buildNameList());
-    const std::vector<PlacedText> placed = placeReadings(session.nameList, session.view, session.display,
-                                                         session.switches, session.readingsLook, false);
+    const std::vector<PlacedText> placed = placeReadings(session.nameList, session.view(), session.display(),
+                                                         session.switches(), session.readingsLook, false);
     ASSERT_GT(placed.size(), 30u);
     Canvas probe(1, 1);
     int checked = 0;
@@ -225,11 +225,11 @@ TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
             continue;
         const NameListRow* row = nullptr;
         for (const NameListRow& r : session.nameList)
-            if (r.reading == t.text && MapToPixel(session.view, r.x, r.y).x() == t.at.x())
+            if (r.reading == t.text && MapToPixel(session.view(), r.x, r.y).x() == t.at.x())
                 row = &r;
         ASSERT_NE(row, nullptr);
-        probe.setFont(session.display.TownFontPixels, 0);
-        const QRect nameBox(MapToPixel(session.view, row->x, row->y),
+        probe.setFont(session.display().TownFontPixels, 0);
+        const QRect nameBox(MapToPixel(session.view(), row->x, row->y),
                             QSize(probe.textWidth(row->name), probe.textHeight(row->name)));
         probe.setFont(t.size, 0);
         const QRect readingBox(t.at, QSize(probe.textWidth(t.text), probe.textHeight(t.text)));
@@ -259,7 +259,7 @@ TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
 
     // Taken off again: the picture is the one without readings.
     ASSERT_TRUE(session.toggleReadingsMap());
-    EXPECT_EQ(session.canvas.image(), without);
+    EXPECT_EQ(session.picture().image(), without);
 }
 
 TEST_F(ReadingsOnKanagawa, SavedPicturesCarryTheReadingsWhileTheBoxIsOn)
@@ -279,11 +279,11 @@ TEST_F(ReadingsOnKanagawa, SavedPicturesCarryTheReadingsWhileTheBoxIsOn)
 TEST_F(ReadingsOnKanagawa, HoverFindsTheNameAndItsReading)
 {
     const NameEntry* yokosuka = nullptr;
-    for (const NameEntry& e : session.store.commonNames.entries)
+    for (const NameEntry& e : session.store().commonNames.entries)
         if (e.name == "横須賀市")
             yokosuka = &e;
     ASSERT_NE(yokosuka, nullptr);
-    const QPoint at = MapToPixel(session.view, yokosuka->x, yokosuka->y);
+    const QPoint at = MapToPixel(session.view(), yokosuka->x, yokosuka->y);
     session.readingsHover(at);
     EXPECT_EQ(session.readingsPanel.state, ReadingsPanel::State::Found);
     EXPECT_EQ(session.readingsPanel.name, "横須賀市");
@@ -343,20 +343,20 @@ TEST_F(ReadingsOnKanagawa, KeptTextsWriteWhatTheNamesWriterWrites)
     PlacedTextPainter painter;
     for (int size : {7, 20}) {
         session.readingsLook.size = size;
-        const std::vector<PlacedText> placed = placeReadings(session.nameList, session.view, session.display,
-                                                             session.switches, session.readingsLook, false);
+        const std::vector<PlacedText> placed = placeReadings(session.nameList, session.view(), session.display(),
+                                                             session.switches(), session.readingsLook, false);
         ASSERT_GT(placed.size(), 30u);
         Canvas expected(1, 1);
-        expected.image() = session.canvas.image().copy();
+        expected.image() = session.picture().image().copy();
         for (const PlacedText& t : placed) {
             expected.setFont(t.size, t.color);
-            writeNameKeepingBorders(expected, session.display, t.at.x(), t.at.y(), t.text, t.back);
+            writeNameKeepingBorders(expected, session.display(), t.at.x(), t.at.y(), t.text, t.back);
         }
         // Rendered fresh, then from the kept texts.
         for (int pass = 0; pass < 2; ++pass) {
             Canvas kept(1, 1);
-            kept.image() = session.canvas.image().copy();
-            painter.draw(kept, session.display, placed);
+            kept.image() = session.picture().image().copy();
+            painter.draw(kept, session.display(), placed);
             EXPECT_EQ(kept.image(), expected.image()) << "size " << size << " pass " << pass;
         }
     }

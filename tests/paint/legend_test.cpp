@@ -196,7 +196,7 @@ TEST(LegendFile, RefusedFilesLeaveTheSessionsLegendAsItWas)
         EXPECT_FALSE(session.readLegend(path));
         EXPECT_EQ(session.legend, before);
         EXPECT_EQ(session.legendFile, "前.exp");
-        EXPECT_FALSE(session.switches.legend);
+        EXPECT_FALSE(session.switches().legend);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].title, kLegendFileErrorTitle);
     }

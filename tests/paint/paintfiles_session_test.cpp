@@ -22,22 +22,22 @@ struct PaintFilesOnKanagawa : ::testing::Test {
     {
         ASSERT_TRUE(test::copyFolder(test::bundledDataDir(), dir.path()));
         ASSERT_TRUE(test::openMap(session, sink, {13}, dir.path()));
-        ASSERT_FALSE(session.store.municipalityCodes.empty());
+        ASSERT_FALSE(session.store().municipalityCodes.empty());
     }
     void TearDown() override { setProgramFolder(saved); }
 
     const MunicipalityCode& code(const std::string& name, const std::string& city = "")
     {
-        for (const MunicipalityCode& c : session.store.municipalityCodes)
+        for (const MunicipalityCode& c : session.store().municipalityCodes)
             if (c.name == name && c.prefecture == "神奈川県" && (city.empty() || c.city == city))
                 return c;
         ADD_FAILURE() << name;
-        return session.store.municipalityCodes.front();
+        return session.store().municipalityCodes.front();
     }
     QRgb at(const MunicipalityCode& c)
     {
-        const QPoint p = MapToPixel(session.view, c.x, c.y);
-        return session.canvas.image().pixel(p.x(), p.y());
+        const QPoint p = MapToPixel(session.view(), c.x, c.y);
+        return session.picture().image().pixel(p.x(), p.y());
     }
     std::string path(const char* name) { return (dir.path() + "/" + name).toStdString(); }
     void write(const char* name, const std::string& utf8) { test::writeSjisFile(dir.path(), name, utf8); }
@@ -46,10 +46,10 @@ struct PaintFilesOnKanagawa : ::testing::Test {
     {
         ASSERT_TRUE(session.startPaint([](const Message&) { return true; }));
         session.selectSlot(2);
-        const QPoint a = MapToPixel(session.view, code("鎌倉市").x, code("鎌倉市").y);
+        const QPoint a = MapToPixel(session.view(), code("鎌倉市").x, code("鎌倉市").y);
         ASSERT_TRUE(session.paintAt(a.x(), a.y()));
         session.selectSlot(5);
-        const QPoint b = MapToPixel(session.view, code("秦野市").x, code("秦野市").y);
+        const QPoint b = MapToPixel(session.view(), code("秦野市").x, code("秦野市").y);
         ASSERT_TRUE(session.paintAt(b.x(), b.y()));
         session.endPaint();
     }
@@ -65,7 +65,7 @@ struct PaintFilesOnKanagawa : ::testing::Test {
 TEST_F(PaintFilesOnKanagawa, PaintFileRoundTripColoursOnlyAndAppend)
 {
     paintTwo();
-    const QImage painted = session.canvas.image().copy();
+    const QImage painted = session.picture().image().copy();
     EXPECT_EQ(at(code("鎌倉市")), toPixel(session.palette.colors[2]));
     ASSERT_TRUE(session.savePaintFile(path("a.pnt"), false));
     ASSERT_TRUE(session.savePaintFile(path("colours.pnt"), true));
@@ -79,7 +79,7 @@ TEST_F(PaintFilesOnKanagawa, PaintFileRoundTripColoursOnlyAndAppend)
     ASSERT_TRUE(session.loadPaintFile(path("a.pnt"), false, false));
     EXPECT_EQ(session.paintRecords.count(), 2);
     EXPECT_EQ(session.palette.colors, palette.colors);
-    EXPECT_EQ(session.canvas.image(), painted);
+    EXPECT_EQ(session.picture().image(), painted);
 
     // Colours only: the palette comes back, the records stay.
     session.palette.applyColorSet(3);
@@ -98,7 +98,7 @@ TEST_F(PaintFilesOnKanagawa, PaintFileRoundTripColoursOnlyAndAppend)
 TEST_F(PaintFilesOnKanagawa, BadFilesChangeNothing)
 {
     paintTwo();
-    const QImage painted = session.canvas.image().copy();
+    const QImage painted = session.picture().image().copy();
     const std::vector<PaintRecord> records = session.paintRecords.records();
     const PaintPalette palette = session.palette;
     std::string lines;
@@ -117,7 +117,7 @@ TEST_F(PaintFilesOnKanagawa, BadFilesChangeNothing)
     EXPECT_EQ(sink.messages[3].text, "データファイル empty.csv に塗れる行がありません");
     EXPECT_EQ(session.paintRecords.records(), records);
     EXPECT_EQ(session.palette.colors, palette.colors);
-    EXPECT_EQ(session.canvas.image(), painted);
+    EXPECT_EQ(session.picture().image(), painted);
 }
 
 TEST_F(PaintFilesOnKanagawa, DataPaintByPointsFillsTheSlots)
@@ -197,7 +197,7 @@ TEST_F(PaintFilesOnKanagawa, HeadlessChoroplethOfEveryMunicipality)
     // Every municipality and ward of the prefecture, with a value of its own.
     std::string csv = "コード,高齢化率\n";
     std::vector<MunicipalityCode> places; // copies: the next load replaces the store's list
-    for (const MunicipalityCode& c : session.store.municipalityCodes)
+    for (const MunicipalityCode& c : session.store().municipalityCodes)
         if (c.prefecture == "神奈川県" && c.kind != 'D') {
             csv += c.code + "," + std::to_string(places.size()) + "\n";
             places.push_back(c);
@@ -214,7 +214,7 @@ TEST_F(PaintFilesOnKanagawa, HeadlessChoroplethOfEveryMunicipality)
     ASSERT_EQ(picture.width(), 1800);
 
     // The same view as the picture's: each anchor shows the colour of its class.
-    session.view.sizeFactor = 3;
+    session.setSizeFactor(3);
     ASSERT_TRUE(session.selectAreas({13}, false));
     std::vector<double> values;
     for (size_t i = 0; i < places.size(); ++i)
@@ -224,7 +224,7 @@ TEST_F(PaintFilesOnKanagawa, HeadlessChoroplethOfEveryMunicipality)
     std::vector<std::string> wrong;
     for (size_t i = 0; i < n; ++i) {
         const int k = classOf(values[i], bounds);
-        const QPoint p = MapToPixel(session.view, places[i].x, places[i].y);
+        const QPoint p = MapToPixel(session.view(), places[i].x, places[i].y);
         if (picture.pixel(p.x(), p.y()) != toPixel(session.palette.colors[k]))
             wrong.push_back(places[i].name);
     }

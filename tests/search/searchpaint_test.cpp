@@ -75,7 +75,7 @@ struct SearchPaintOnTokyo : ::testing::Test {
     }
     bool search(const char* typed)
     {
-        const SearchResult r = session.search.find(typed, session.store, {true, false});
+        const SearchResult r = session.search.find(typed, session.store(), {true, false});
         if (r.candidates.empty())
             return false;
         return session.showSearchResult(r, r.candidates.front(), typed);
@@ -88,20 +88,21 @@ struct SearchPaintOnTokyo : ::testing::Test {
         // show the fills alone.
         session.setSwitch(Switch::TownNames, false);
         session.setSwitch(Switch::CentreMark, false);
-        const Color colour = session.display.TownPaintColor;
-        const QImage painted = session.canvas.image().copy();
+        const Color colour = session.display().TownPaintColor;
+        const QImage painted = session.picture().image().copy();
         EXPECT_GT(count(painted, colour), 200);
         session.setSwitch(Switch::SearchPaint, false);
-        EXPECT_EQ(count(session.canvas.image(), colour), 0);
+        EXPECT_EQ(count(session.picture().image(), colour), 0);
         long regions = 0;
-        for (const NameEntry& e : session.store.commonNames.entries)
+        Canvas filled = session.picture();
+        for (const NameEntry& e : session.store().commonNames.entries)
             if (e.name == searched) {
-                const QPoint p = MapToPixel(session.view, e.x, e.y);
-                regions += regionFill(session.canvas, p.x(), p.y(), colour, 0,
-                                      FillTarget(session.canvas, session.display, p.x(), p.y())) > 0;
+                const QPoint p = MapToPixel(session.view(), e.x, e.y);
+                regions += regionFill(filled, p.x(), p.y(), colour, 0,
+                                      FillTarget(filled, session.display(), p.x(), p.y())) > 0;
             }
         EXPECT_GE(regions, 1);
-        EXPECT_EQ(session.canvas.image(), painted);
+        EXPECT_EQ(filled.image(), painted);
         session.setSwitch(Switch::SearchPaint, true);
     }
     long count(const QImage& img, Color c) const
@@ -122,10 +123,10 @@ TEST_F(SearchPaintOnTokyo, FillsTheSearchedRegionsAndNothingElse)
     expectPaintToolPicture("府中市");
 
     // The paint follows the view: zoomed out it is smaller, and still there.
-    const Color colour = session.display.TownPaintColor;
-    const long near = count(session.canvas.image(), colour);
-    session.setMagnification(session.view.magCount - 1);
-    const long far = count(session.canvas.image(), colour);
+    const Color colour = session.display().TownPaintColor;
+    const long near = count(session.picture().image(), colour);
+    session.setMagnification(session.view().magCount - 1);
+    const long far = count(session.picture().image(), colour);
     EXPECT_GT(far, 0);
     EXPECT_LT(far, near);
 
@@ -145,10 +146,10 @@ TEST_F(SearchPaintOnTokyo, AWardSearchedWithThePaintOffIsFilledWithinItsBordersW
     // Searched without the paint the ward borders are dotted; the paint makes them solid.
     session.setSwitch(Switch::SearchPaint, false);
     ASSERT_TRUE(search("保土ケ谷区"));
-    ASSERT_EQ(session.store.selectedAreas, std::vector<int>{13});
-    EXPECT_TRUE(session.display.wardBordersDotted);
+    ASSERT_EQ(session.store().selectedAreas, std::vector<int>{13});
+    EXPECT_TRUE(session.display().wardBordersDotted);
     session.setSwitch(Switch::SearchPaint, true);
-    EXPECT_FALSE(session.display.wardBordersDotted);
+    EXPECT_FALSE(session.display().wardBordersDotted);
     expectPaintToolPicture("保土ケ谷区");
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -53,7 +53,7 @@ protected:
         for (int a : areas)
             w->ken()->areaBox(a)->setChecked(true);
         w->ken()->Button1->click();
-        ASSERT_TRUE(w->session.mapShown);
+        ASSERT_TRUE(w->session.mapShown());
     }
     void selectKanagawa() { select({13}); }
     // The window on the bundled map data with 神奈川 shown.

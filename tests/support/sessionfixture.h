@@ -16,8 +16,8 @@ inline bool openMap(MapSession& session, MessageSink& sink, const std::vector<in
 {
     Canvas::installFontSubstitutions();
     setProgramFolder(folder);
-    readDesignatedCityList(session.store, sink);
-    readDuplicateNameList(session.store, sink);
+    (void)sink; // the session's own sink tells what the lists say
+    session.readNameLists();
     return session.selectAreas(areas, false);
 }
 

@@ -42,7 +42,7 @@ protected:
         sink.messages.clear();
     }
     void TearDown() override { setProgramFolder(test::bundledDataDir()); }
-    QImage picture() const { return session.canvas.image().copy(); }
+    QImage picture() const { return session.picture().image().copy(); }
     std::function<bool(const Message&)> answer(bool ok)
     {
         return [this, ok](const Message& m) {
@@ -68,14 +68,14 @@ TEST_F(StampSession, AClickStampsTheSymbolWhereTheCursorShowsItAndRedrawsKeepIt)
     EXPECT_EQ(r.color, kInk);
     EXPECT_EQ(r.size, 16);
     EXPECT_TRUE(r.transparent);
-    const QPoint centre = MapToPixel(session.view, r.x, r.y);
+    const QPoint centre = MapToPixel(session.view(), r.x, r.y);
     EXPECT_LE((centre - QPoint(116, 116)).manhattanLength(), 1);
     const QRect box(centre.x() - 8, centre.y() - 8, 16, 16);
-    const long shown = inkPixels(session.canvas.image(), box);
+    const long shown = inkPixels(session.picture().image(), box);
     EXPECT_GT(shown, 10);
-    EXPECT_EQ(inkPixels(session.canvas.image()), shown);
+    EXPECT_EQ(inkPixels(session.picture().image()), shown);
     session.redraw();
-    EXPECT_EQ(inkPixels(session.canvas.image(), box), shown);
+    EXPECT_EQ(inkPixels(session.picture().image(), box), shown);
     // The readout names the point where the stamp lands.
     EXPECT_EQ(session.readoutPoint(QPoint(100, 100)), QPoint(116, 116));
     EXPECT_TRUE(sink.messages.empty());
@@ -90,7 +90,7 @@ TEST_F(StampSession, UndoThreeTimesAfterTwoStampsLeavesNone)
     for (int i = 0; i < 3; ++i)
         session.undoStamp();
     EXPECT_TRUE(session.stamps.empty());
-    EXPECT_EQ(inkPixels(session.canvas.image()), 0);
+    EXPECT_EQ(inkPixels(session.picture().image()), 0);
 }
 
 TEST_F(StampSession, HiddenStampsAreNotDrawnAndComeBackWhenShown)
@@ -100,7 +100,7 @@ TEST_F(StampSession, HiddenStampsAreNotDrawnAndComeBackWhenShown)
     const QImage with = picture();
     session.toggleStampsShown();
     EXPECT_FALSE(session.tools.symbolsShown);
-    EXPECT_EQ(inkPixels(session.canvas.image()), 0);
+    EXPECT_EQ(inkPixels(session.picture().image()), 0);
     session.toggleStampsShown();
     EXPECT_EQ(picture(), with);
 }
@@ -115,7 +115,7 @@ TEST_F(StampSession, ClearAsksAndCancelKeepsTheStamps)
     EXPECT_EQ(asked[0].text, kClearStampsText);
     session.clearStamps(answer(true));
     EXPECT_TRUE(session.stamps.empty());
-    EXPECT_EQ(inkPixels(session.canvas.image()), 0);
+    EXPECT_EQ(inkPixels(session.picture().image()), 0);
 }
 
 TEST_F(StampSession, StampingWhileDisabledShowsTheMessageAndDisarmsUntilEnabled)
@@ -215,7 +215,7 @@ TEST_F(StampSession, CustomSymbolsAreCopiedInAndOutAndDeleted)
     EXPECT_TRUE(QFile::exists(folder.path() + "/mark/221.bmp"));
     session.stampAt(100, 100);
     ASSERT_EQ(session.stamps.size(), 1u);
-    EXPECT_GT(inkPixels(session.canvas.image()), 10);
+    EXPECT_GT(inkPixels(session.picture().image()), 10);
 
     QTemporaryDir out;
     ASSERT_TRUE(session.copyCustomSymbolsOut(out.path(), answer(true)));

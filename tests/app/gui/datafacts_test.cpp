@@ -58,14 +58,14 @@ TEST_F(DataFacts, StartScreenDateAndCreditComeFromTheDataFolder)
     Canvas expected;
     drawStartScreen(expected, window->display.BackColor, QDate(2019, 1, 1));
     EXPECT_EQ(window->canvas.image(), expected.image());
-    EXPECT_EQ(window->decorations.approvalNotice, "某年の行政区域データを加工して作成");
+    EXPECT_EQ(window->session.decorations().approvalNotice, "某年の行政区域データを加工して作成");
 }
 
 TEST_F(DataFacts, DataWithoutASourceFileHasNoCreditAndTheFileDate)
 {
     open();
     EXPECT_EQ(window->dataDate, QDate::currentDate());
-    EXPECT_TRUE(window->decorations.approvalNotice.empty());
+    EXPECT_TRUE(window->session.decorations().approvalNotice.empty());
 }
 
 TEST_F(DataFacts, HelpMenuShowsTheLicenceAndTheDataCredits)

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include "support/dialogs.h"
 #include "support/mainwindowflow.h"
+#include "support/widgets.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ protected:
 TEST_F(MapFlow, ConfirmLoadsTheAreasSetsUpTheViewAndDraws)
 {
     EXPECT_EQ(w->store.selectedAreas, (std::vector<int>{12, 13}));
-    EXPECT_TRUE(w->session.mapShown);
+    EXPECT_TRUE(w->session.mapShown());
     EXPECT_GT(w->view.standardSide, 0);
     EXPECT_GT(w->store.line(LineKind::Coast).wordCount(), 0);
     // The map is shown, and it is the drawn picture: coast and prefecture border colours
@@ -117,7 +118,7 @@ TEST_F(MapFlow, RangeAppliesAndBackReturns)
 TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
 {
     w->CBScale->click(); // 尺度
-    const ScaleBarState bar = w->decorations.scaleBar;
+    const ScaleBarState bar = w->session.decorations().scaleBar;
     ASSERT_TRUE(bar.drawn);
     const QImage before = picture();
     w->mapPress(bar.x + bar.width / 2, bar.y + bar.height / 2, Qt::LeftButton);
@@ -129,7 +130,7 @@ TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
     w->mapRelease(60, 80);
     EXPECT_FALSE(w->session.overlay.scaleBarBox.has_value());
     EXPECT_FALSE(w->session.scaleBarDragging);
-    EXPECT_EQ(QPoint(w->decorations.scaleBar.x, w->decorations.scaleBar.y), QPoint(60, 80));
+    EXPECT_EQ(QPoint(w->session.decorations().scaleBar.x, w->session.decorations().scaleBar.y), QPoint(60, 80));
     EXPECT_NE(picture(), before); // drawn at its new place
 }
 
@@ -176,7 +177,7 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
 {
     w->CBTownName->setChecked(true);
     w->startPaint();
-    EXPECT_TRUE(w->session.paintActive);
+    EXPECT_TRUE(w->session.painting());
     EXPECT_TRUE(w->paintWindow()->isVisible());
     for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->TkBtn2, w->UpDown1, w->CBTownName,
                                                       w->BtnPaint, w->Button7})
@@ -217,8 +218,8 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     EXPECT_EQ(w->paintWindow()->LblPaint->text(), QStringLiteral("1"));
 
     w->endPaint();
-    EXPECT_FALSE(w->session.paintActive);
-    EXPECT_TRUE(w->tools.paintReplay);
+    EXPECT_FALSE(w->session.painting());
+    EXPECT_TRUE(w->session.tools.paintReplay);
     for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->UpDown1, w->CBTownName, w->BtnPaint})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w->CBTownName->isChecked()); // restored
@@ -283,7 +284,8 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
         ASSERT_EQ(big.width(), size);
         ViewState v = w->view;
         v.sizeFactor = size * reduction / 600;
-        RecomputeView(v, w->store);
+        MapStore store = w->store;
+        RecomputeView(v, store);
         const QPoint p = MapToPixel(v, rec.x, rec.y);
         EXPECT_EQ(big.pixel(p) & 0xFFFFFF, toPixel(slot) & 0xFFFFFF);
     }
@@ -397,7 +399,7 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
     const Color kanagawaSlot = w->paintWindow()->palette.colors[6];
     ASSERT_GT(pixelsOf(picture(), kanagawaSlot), 0);
 
-    w->switches.searchPaint = false;
+    w->session.setSwitch(Switch::SearchPaint, false);
     w->ComboBox1->setEditText(QStringLiteral("日野市"));
     w->runSearch();
     ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
@@ -476,9 +478,9 @@ TEST_F(MapFlow, RefusedRangeEndsTheDragAndTheTimerReturnsToTheStandardRange)
 TEST_F(MapFlow, ClosingThePaintWindowEndsPainting)
 {
     w->startPaint();
-    ASSERT_TRUE(w->session.paintActive);
+    ASSERT_TRUE(w->session.painting());
     QTest::keyClick(w->paintWindow(), Qt::Key_Escape);
-    EXPECT_FALSE(w->session.paintActive);
+    EXPECT_FALSE(w->session.painting());
     EXPECT_TRUE(w->Button5->isEnabled());
     EXPECT_TRUE(w->UpDown1->isEnabled());
 }
@@ -500,11 +502,14 @@ TEST_F(MapFlow, SettingsWindowFollowsTheMainWindowsChoices)
     w->action("MReduce3")->trigger();
     w->RBSize1200->setChecked(true);
     w->action("MMag02")->trigger();
-    EXPECT_EQ(w->settingsWindow()->RadioGroup1->checkedId(), 2);
-    EXPECT_EQ(w->settingsWindow()->RadioGroup2->checkedId(), 1);
-    EXPECT_EQ(w->settingsWindow()->RadioGroup3->checkedId(), 2);
+    const auto checked = [&](const char* group) {
+        return test::child<QButtonGroup>(w->settingsWindow(), group)->checkedId();
+    };
+    EXPECT_EQ(checked("RadioGroup1"), 2);
+    EXPECT_EQ(checked("RadioGroup2"), 1);
+    EXPECT_EQ(checked("RadioGroup3"), 2);
     w->CBTownName->setChecked(false);
-    EXPECT_FALSE(w->settingsWindow()->CheckBox5->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(w->settingsWindow(), "CheckBox5")->isChecked());
 }
 
 TEST(FileFilter, DialogFilterFromDescriptionAndPatternPairs)

@@ -106,7 +106,7 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
     select({13});
     const QImage before = picture();
     w->BtnMulti->click();
-    EXPECT_EQ(w->session.tool, MapTool::Path);
+    EXPECT_TRUE(w->session.toolArmed(MouseToolId::Path));
     EXPECT_FALSE(w->Button5->isEnabled()); // the map cannot change under the path
     EXPECT_FALSE(w->BtnMulti->isEnabled());
     EXPECT_EQ(w->Label31->text(), QStringLiteral("   計測中 0"));
@@ -128,7 +128,7 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
     w->mapMove(200, 300);
     EXPECT_EQ(w->session.overlay.path.points.size(), 4u); // three points and the band
     w->mapDoubleClick(334, 235);
-    EXPECT_EQ(w->session.tool, MapTool::None);
+    EXPECT_FALSE(w->session.measuring());
     EXPECT_TRUE(w->BtnMulti->isEnabled());
     EXPECT_FALSE(w->Label33->isHidden()); // the area's superscript
     // Ground size of the triangle from the picture's scale: half of its two legs.
@@ -159,7 +159,7 @@ TEST_F(MeasureFlow, SampledPathStartsWithAClickAndEndsWithADoubleClick)
     w->mapDoubleClick(300, 220);
     EXPECT_FALSE(w->session.path.sampling());
     EXPECT_FALSE(w->CBTimer->isChecked()); // 概算 goes off with the path
-    EXPECT_EQ(w->session.tool, MapTool::None);
+    EXPECT_FALSE(w->session.measuring());
     EXPECT_TRUE(w->BtnMulti->isEnabled());
 }
 
@@ -168,8 +168,8 @@ TEST_F(MeasureFlow, RegionClickOnYokohamaGivesItsArea)
     select({13});
     // Yokohama as one region: no ward borders, no names in it.
     w->session.batch([&] {
-        w->display.wardBorders = false;
-        w->switches.townNames = false;
+        w->session.setDisplayFlag(&DisplayState::wardBorders, false);
+        w->session.setSwitch(Switch::TownNames, false);
     });
     const QImage before = picture();
     w->Button14->click();
@@ -198,7 +198,7 @@ TEST_F(MeasureFlow, LandAreaOfKanagawa)
     const QImage before = picture();
     w->CBNokori->setChecked(true);
     w->Button14->click();
-    EXPECT_EQ(w->session.tool, MapTool::None);
+    EXPECT_FALSE(w->session.measuring());
     // 2416 km² officially; the displayed land is the prefecture (and lakes) on the picture.
     EXPECT_NEAR(numberIn(w->Label31), 2416.0, 2416.0 * 0.05) << w->Label31->text().toStdString();
     EXPECT_EQ(picture(), before);

@@ -350,14 +350,26 @@ TEST_F(MainWindowTest, StartUpOpensTheLogFileInTheProgramFolder)
 
 TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
 {
-    window->store.selectedAreas = {5};
-    window->store.extent.maxX = 123;
+    // A map of area 5 is shown; the folder has no map files for 1 and 2.
+    const auto loader = window->session.readMapFiles;
+    window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+        const int32_t xy[] = {100000, 150000, 110000, 160000};
+        target.line(LineKind::Coast).append(xy, 2);
+        return true;
+    };
+    ASSERT_TRUE(window->session.selectAreas({5}, false));
+    window->session.readMapFiles = loader;
+    const MapStore before = window->store;
+    const ViewState view = window->view;
+    const bool feedbackShown = !window->TkBtn1->isHidden();
     EXPECT_FALSE(window->session.selectAreas({1, 2}, false));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "ファイルオープンエラー");
     EXPECT_EQ(window->store.selectedAreas, std::vector<int>{5});
-    EXPECT_EQ(window->store.extent.maxX, 123);
-    EXPECT_FALSE(window->TkBtn1->isHidden());
+    EXPECT_EQ(window->store.extent, before.extent);
+    EXPECT_EQ(window->store.line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
+    EXPECT_EQ(window->view.centerX, view.centerX);
+    EXPECT_EQ(!window->TkBtn1->isHidden(), feedbackShown);
     EXPECT_FALSE(window->session.selectAreas({}, false));
 }
 
@@ -374,8 +386,22 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
         target.line(LineKind::Coast).append(xy, 3);
         return true;
     };
-    const int32_t old[] = {1, 1, 2, 2, 3, 3};
-    w.store.line(LineKind::Pref).append(old, 3);
+    w.session.readMapFiles = [&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
+        const int32_t old[] = {1, 1, 2, 2, 3, 3};
+        target.line(LineKind::Pref).append(old, 3);
+        asked = areas;
+        return true;
+    };
+    w.confirmSelection({12}, false, false);
+    ASSERT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
+    w.session.readMapFiles = [&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
+        asked = areas;
+        if (!succeed)
+            return false;
+        const int32_t xy[] = {10, 20, 30, 40, 30, 60};
+        target.line(LineKind::Coast).append(xy, 3);
+        return true;
+    };
     w.confirmSelection({13}, false, false);
     EXPECT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
 
@@ -387,7 +413,7 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
     EXPECT_EQ(w.store.line(LineKind::Coast).wordCount(), 7);
     EXPECT_EQ(w.store.dataDate, 410101);
     EXPECT_TRUE(w.TkBtn1->isHidden());
-    EXPECT_TRUE(w.session.mapShown);
+    EXPECT_TRUE(w.session.mapShown());
 }
 
 TEST_F(MainWindowTest, ExitAsksFirstAndCancelKeepsTheProgramRunning)
@@ -446,27 +472,33 @@ TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
 TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefectureWindow)
 {
     QSignalSpy spy(window.get(), &TOpen::prefectureWindowRequested);
-    window->switches.drawingEnabled = true;
-    window->session.mapShown = true;
-    window->view.magCount = 40;
-    window->view.magStep = 0.2f;
-    window->view.moveFactor = 0.5f;
-    window->view.reductionDivisor = 3;
-    window->view.sizeFactor = 3;
-    window->view.horizontalMove = 510;
-    window->switches.graticuleBelow = false;
-    window->switches.scaleBar = true;
-    window->switches.graticule = true;
-    window->switches.legend = true;
-    window->session.setWhiteBackground(true);
-    window->refreshControls();
+    window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+        const int32_t xy[] = {100000, 150000, 110000, 160000};
+        target.line(LineKind::Coast).append(xy, 2);
+        return true;
+    };
+    ASSERT_TRUE(window->session.selectAreas({13}, false));
+    MapSession& s = window->session;
+    s.setMagnificationStep(0.2f);
+    s.setMagnification(40);
+    s.setMoveFactor(0.5f);
+    s.setReduction(3);
+    s.setSizeFactor(3);
+    for (int i = 0; i < 10; ++i)
+        s.move(MoveDirection::Right);
+    s.setSwitches({{Switch::GraticuleBelow, false}, {Switch::ScaleBar, true}, {Switch::Graticule, true},
+                   {Switch::Legend, true}});
+    s.setWhiteBackground(true);
+    ASSERT_EQ(window->view.horizontalMove, 510);
+    ASSERT_EQ(window->view.sizeFactor, 3);
+    ASSERT_TRUE(window->switches.legend);
     window->workFileName = "a.obr";
 
     window->prepareNewSelection();
 
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(window->switches.drawingEnabled);
-    EXPECT_FALSE(window->session.mapShown);
+    EXPECT_FALSE(window->session.mapShown());
     // The view itself goes back to the standard, not only its controls.
     EXPECT_EQ(window->view.magCount, 1);
     EXPECT_FLOAT_EQ(window->view.magStep, 1.0f);
@@ -538,8 +570,8 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
 
     for (int i = 0; i < 5; ++i)
         window->redraw();
-    EXPECT_EQ(window->LblCount->text(), QString::number(window->renderState.drawCount));
-    EXPECT_EQ(window->LblMapping->text(), QStringLiteral("Mapping %1").arg(window->renderState.mappingCount));
+    EXPECT_EQ(window->LblCount->text(), QString::number(window->session.renderState().drawCount));
+    EXPECT_EQ(window->LblMapping->text(), QStringLiteral("Mapping %1").arg(window->session.renderState().mappingCount));
     // Tools that are not in this build stay off.
     for (QWidget* w : std::initializer_list<QWidget*>{window->CBKenName1, window->CBRailLine,
                                                       window->CBYomi})

@@ -146,7 +146,7 @@ TEST_F(LabelFlow, RowOperationsAndTheLabelsInViewList)
     // The main window's ラベル hides and shows all labels.
     list->BtnHideAll->click();
     w->CBLabel->click();
-    EXPECT_FALSE(w->session.switches.labels);
+    EXPECT_FALSE(w->session.switches().labels);
     EXPECT_FALSE(letter->CBShow->isChecked());
     EXPECT_EQ(count(w->canvas.image(), 65280, QRect(298, 318, 40, 16)), 0);
     w->CBLabel->click();

@@ -58,10 +58,10 @@ TEST_F(ReadingsFlow, ReadingsBoxShowsTheWindowTheHoverAndTheReadingsMap)
     if (w->CBMainDoubleName->isChecked())
         w->CBMainDoubleName->click();
     ASSERT_TRUE(w->CBYomi->isEnabled());
-    w->session.display.KanaFontColor = kKana;
+    w->session.setDisplayColor(&DisplayState::KanaFontColor, kKana);
     w->CBYomi->click();
     TYomi* yomi = w->readingsWindow();
-    ASSERT_TRUE(w->session.switches.readings);
+    ASSERT_TRUE(w->session.switches().readings);
     EXPECT_TRUE(yomi->isVisible());
 
     const QPoint p = namePixel("横須賀市");
@@ -89,10 +89,10 @@ TEST_F(ReadingsFlow, EditedReadingInTheListIsSavedToYomiLst)
 {
     w->ken()->areaBox(13)->setChecked(true);
     w->ken()->CBNameList->click();
-    ASSERT_TRUE(w->session.mapShown);
+    ASSERT_TRUE(w->session.mapShown());
     TYomiList* list = w->readingsListWindow();
     ASSERT_TRUE(list->isVisible());
-    EXPECT_TRUE(w->session.switches.readings);
+    EXPECT_TRUE(w->session.switches().readings);
     EXPECT_TRUE(w->readingsWindow()->isVisible());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("神奈川県 読みがな編集"));
     const int rows = list->StringGrid1->rowCount();

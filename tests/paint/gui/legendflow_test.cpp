@@ -200,7 +200,7 @@ TEST_F(LegendFlow, WindowControlsFilesAndThePaintPalette)
     // 地図 off: only the background and the legend.
     h->CBMap->setChecked(false);
     EXPECT_FALSE(w->session.tools.legendMap);
-    EXPECT_FALSE(w->session.lastDraw.mapDrawn);
+    EXPECT_FALSE(w->session.lastDraw().mapDrawn);
 }
 
 } // namespace

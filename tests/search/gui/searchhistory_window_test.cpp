@@ -215,12 +215,13 @@ TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
     // gives exactly the picture the search paint drew.
     w->CBTownPaint->click();
     ASSERT_FALSE(w->switches.searchPaint);
+    Canvas filled = w->canvas;
     for (const NameEntry& e : w->store.commonNames.entries)
         if (e.name == "府中市") {
             const QPoint p = MapToPixel(w->view, e.x, e.y);
-            regionFill(w->canvas, p.x(), p.y(), colour, 0, FillTarget(w->canvas, w->display, p.x(), p.y()));
+            regionFill(filled, p.x(), p.y(), colour, 0, FillTarget(filled, w->display, p.x(), p.y()));
         }
-    EXPECT_EQ(w->canvas.image().convertToFormat(QImage::Format_RGB32), painted);
+    EXPECT_EQ(filled.image().convertToFormat(QImage::Format_RGB32), painted);
     EXPECT_TRUE(dialogs->shown.empty());
 }
 

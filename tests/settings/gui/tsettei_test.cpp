@@ -1,11 +1,14 @@
+// The display settings window on an open map: a session with one prefecture border
+// across the middle of the picture. The window changes the map only through the map's
+// operations, so every check reads the session and its picture.
 #include "common/gui/messagebox.h"
+#include "session/mapsession.h"
 #include "settings/gui/tsettei.h"
-#include "view/render.h"
+#include "support/widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace oboro;
+using test::child;
 
 namespace {
 
@@ -21,29 +25,30 @@ constexpr Color kChosen = 0x123456; // r 0x56, g 0x34, b 0x12
 
 QColor qcolor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// The main window's state around the settings window, with a tiny map: one prefecture
-// border across the middle of a 600-pixel picture. Every redraw request runs DrawMap.
-struct TSetteiTest : ::testing::Test, DrawingScene {
-    TSettei window{display, sw, view};
+struct TSetteiTest : ::testing::Test {
+    CollectingSink sink;
+    MapSession session{sink};
+    std::unique_ptr<TSettei> window;
     std::optional<Color> answer = kChosen;
-    int redraws = 0;
+    int drawings = 0;
+    int loads = 0;
     std::vector<Message> messages;
 
     void SetUp() override
     {
-        store.selectedAreas = {12};
-        store.extent = Extent{100000, 150000, 120000, 170000};
-        SetUpView(view, store, 1);
-        sw.drawingEnabled = true;
-        sw.searchPaint = false;
-        sw.townBorders = false;
-        const std::vector<int32_t> border{102000, 160000, 118000, 160000};
-        ASSERT_TRUE(store.line(LineKind::Pref).append(border.data(), 2));
-        window.setColorChooser([this](Color, QWidget*) { return answer; });
-        QObject::connect(&window, &TSettei::redrawRequested, [this] {
-            ++redraws;
-            DrawMap(ctx, state, RenderHooks{});
-        });
+        session.readMapFiles = [this](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+            ++loads;
+            const int32_t coast[] = {100000, 150000, 120000, 150000, 120000, 170000, 100000, 170000, 100000, 150000};
+            target.line(LineKind::Coast).append(coast, 5);
+            const int32_t border[] = {102000, 160000, 118000, 160000};
+            target.line(LineKind::Pref).append(border, 2);
+            target.extent = Extent{100000, 150000, 120000, 170000};
+            return true;
+        };
+        session.setSwitch(Switch::PleaseWait, false);
+        window = std::make_unique<TSettei>(session);
+        window->setColorChooser([this](Color, QWidget*) { return answer; });
+        QObject::connect(&session, &MapContext::drawn, [this](const DrawResult& r) { drawings += r.drawn; });
         setMessageInterceptor([this](const Message& m) {
             messages.push_back(m);
             return true;
@@ -51,415 +56,391 @@ struct TSetteiTest : ::testing::Test, DrawingScene {
     }
     void TearDown() override { setMessageInterceptor(nullptr); }
 
-    Color borderPixel()
+    void openMap()
     {
-        const QPoint p = MapToPixel(view, 110000, 160000);
-        return canvas.pixel(p.x(), p.y()).value_or(0xFFFFFFFF);
+        ASSERT_TRUE(session.selectAreas({12}, false));
+        drawings = 0;
     }
-    Color backgroundPixel() { return canvas.pixel(2, 2).value_or(0xFFFFFFFF); }
+    template <class T = QCheckBox> T* w(const char* name) const { return child<T>(window.get(), name); }
+    QButtonGroup* group(const char* name) const { return child<QButtonGroup>(window.get(), name); }
+    QColor swatch(int image) const
+    {
+        const QPixmap p = w<QLabel>(QStringLiteral("Image%1").arg(image).toLatin1().constData())->pixmap();
+        return p.toImage().pixelColor(p.width() / 2, p.height() / 2);
+    }
+    Color borderPixel() const
+    {
+        const QPoint p = MapToPixel(session.view(), 110000, 160000);
+        return session.picture().pixel(p.x(), p.y()).value_or(0xFFFFFFFF);
+    }
+    Color backgroundPixel() const { return session.picture().pixel(300, 100).value_or(0xFFFFFFFF); }
 };
 
 } // namespace
 
 TEST_F(TSetteiTest, CaptionsOfTheWindow)
 {
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("　地図表示設定"));
-    EXPECT_EQ(window.Button8->text(), QStringLiteral("決　定"));
-    EXPECT_EQ(window.Button6->text(), QStringLiteral("標準"));
-    EXPECT_EQ(window.Button1->text(), QStringLiteral("閉じる"));
-    EXPECT_EQ(window.Label24->text(), QStringLiteral("GSI ウオッちず"));
-    EXPECT_EQ(window.CheckBox6->text(), QStringLiteral("経緯線(１度)"));
-    EXPECT_EQ(window.CBFixedSize->text(), QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ固定"));
-    EXPECT_EQ(window.RadioGroup2->button(0)->text(), QStringLiteral(" 600"));
-    EXPECT_EQ(window.RadioGroup4->button(0)->text(), QStringLiteral("× 2"));
-    EXPECT_TRUE(window.RadioGroup4->button(1)->isChecked());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("　地図表示設定"));
+    EXPECT_EQ(w<QPushButton>("Button8")->text(), QStringLiteral("決　定"));
+    EXPECT_EQ(w<QPushButton>("Button6")->text(), QStringLiteral("標準"));
+    EXPECT_EQ(w<QPushButton>("Button1")->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(w<QLabel>("Label24")->text(), QStringLiteral("GSI ウオッちず"));
+    EXPECT_EQ(w("CheckBox6")->text(), QStringLiteral("経緯線(１度)"));
+    EXPECT_EQ(w("CBFixedSize")->text(), QStringLiteral("ﾌｫﾝﾄｻｲｽﾞ固定"));
+    EXPECT_EQ(group("RadioGroup2")->button(0)->text(), QStringLiteral(" 600"));
+    EXPECT_EQ(group("RadioGroup4")->button(0)->text(), QStringLiteral("× 2"));
+    EXPECT_TRUE(group("RadioGroup4")->button(1)->isChecked());
     QStringList texts;
-    for (QLabel* l : window.findChildren<QLabel*>())
+    for (QLabel* l : window->findChildren<QLabel*>())
         texts << l->text();
     for (const char* t : {"画像ｻｲｽﾞ変更以外", "は決定ﾎﾞﾀﾝで反映", "このｳｲﾝﾄﾞｳは地図右ｸﾘｯｸでも開くことができます"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }
 
+TEST_F(TSetteiTest, ControlsOfToolsNotBuiltAreShownDisabled)
+{
+    for (const char* name : {"CBKenName", "CBKenOffice", "CBRail", "CBStation", "CBMainEki", "CBRailExp", "CBMountain",
+                             "CBIslands", "CBOffice", "CBOfficeName"})
+        EXPECT_FALSE(w(name)->isEnabled()) << name;
+    for (const char* name : {"Button13", "Button15", "Button19"})
+        EXPECT_FALSE(w<QPushButton>(name)->isEnabled()) << name;
+}
+
 TEST_F(TSetteiTest, ColourReachesTheSwatchAndTheNextDrawing)
 {
-    DrawMap(ctx, state, RenderHooks{});
+    openMap();
     ASSERT_EQ(borderPixel(), DisplayState{}.PrefColor);
-    EXPECT_EQ(window.swatchColor(2), qcolor(DisplayState{}.PrefColor));
+    EXPECT_EQ(swatch(2), qcolor(DisplayState{}.PrefColor));
 
-    window.Button3->click();
-    EXPECT_EQ(display.PrefColor, kChosen);
-    EXPECT_EQ(window.swatchColor(2), qcolor(kChosen));
-    EXPECT_EQ(redraws, 0); // colours wait for 決　定 (or another drawing)
+    w<QPushButton>("Button3")->click();
+    EXPECT_EQ(session.display().PrefColor, kChosen);
+    EXPECT_EQ(swatch(2), qcolor(kChosen));
+    EXPECT_EQ(drawings, 0); // colours wait for 決　定 (or another drawing)
 
-    window.Button8->click();
-    EXPECT_EQ(redraws, 1);
+    w<QPushButton>("Button8")->click();
+    EXPECT_EQ(drawings, 1);
     EXPECT_EQ(borderPixel(), kChosen);
 
     // A cancelled dialog keeps the colour.
     answer.reset();
-    window.Button3->click();
-    EXPECT_EQ(display.PrefColor, kChosen);
+    w<QPushButton>("Button3")->click();
+    EXPECT_EQ(session.display().PrefColor, kChosen);
 }
 
 TEST_F(TSetteiTest, NewBackgroundUnchecksWhiteAndIsDrawnAfterApply)
 {
-    window.CheckBox13->setChecked(true);
-    EXPECT_EQ(redraws, 1);
+    openMap();
+    w("CheckBox13")->setChecked(true);
+    EXPECT_EQ(drawings, 1);
     EXPECT_EQ(backgroundPixel(), kWhite);
 
-    window.Button7->click();
-    EXPECT_FALSE(window.CheckBox13->isChecked());
-    EXPECT_EQ(display.BackColor, kChosen);
-    EXPECT_EQ(display.SavedBackColor, kChosen);
-    EXPECT_EQ(redraws, 1);
-    EXPECT_EQ(window.swatchColor(5), qcolor(kChosen));
+    w<QPushButton>("Button7")->click();
+    EXPECT_FALSE(w("CheckBox13")->isChecked());
+    EXPECT_EQ(session.display().BackColor, kChosen);
+    EXPECT_EQ(session.display().SavedBackColor, kChosen);
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(swatch(5), qcolor(kChosen));
 
-    window.Button8->click();
+    w<QPushButton>("Button8")->click();
     EXPECT_EQ(backgroundPixel(), kChosen);
 
     // Unchecking white brings the saved background back.
-    window.CheckBox13->setChecked(true);
+    w("CheckBox13")->setChecked(true);
     EXPECT_EQ(backgroundPixel(), kWhite);
-    window.CheckBox13->setChecked(false);
-    EXPECT_EQ(display.BackColor, kChosen);
+    w("CheckBox13")->setChecked(false);
+    EXPECT_EQ(session.display().BackColor, kChosen);
     EXPECT_EQ(backgroundPixel(), kChosen);
 }
 
-TEST_F(TSetteiTest, ApplyCopiesPendingBoxesWithDrawingOffAndRedrawsOnce)
+TEST_F(TSetteiTest, ApplySetsThePendingBoxesThroughTheRulesWithOneDrawing)
 {
-    window.CheckBox3->setChecked(false); // also unchecks 市町村界 and 旧市町村界
-    window.CheckBox6->setChecked(true);  // also checks 経緯線(10分) and 経緯度
-    window.CheckBox10->setChecked(true);
-    window.CheckBox5->setChecked(true);
-    window.CheckBox12->setChecked(true);
-    window.CBDoubleName->setChecked(true);
-    const MainSwitches before = sw;
-    EXPECT_EQ(sw.prefBorders, true);
-    EXPECT_EQ(sw.graticule, false);
-    EXPECT_EQ(sw.scaleBar, false);
-    EXPECT_EQ(redraws, 0);
+    openMap();
+    w("CheckBox3")->setChecked(false); // takes 市町村界 and 旧市町村界 with it
+    EXPECT_FALSE(w("CheckBox4")->isChecked());
+    w("CheckBox6")->setChecked(true);  // brings 経緯線(10分) and 経緯度
+    EXPECT_TRUE(w("CheckBox7")->isChecked());
+    EXPECT_TRUE(w("CheckBox8")->isChecked());
+    w("CheckBox10")->setChecked(true);
+    // Nothing happens to the map before 決　定.
+    EXPECT_TRUE(session.switches().prefBorders);
+    EXPECT_FALSE(session.switches().graticule);
+    EXPECT_EQ(drawings, 0);
 
-    window.RadioGroup1->button(2)->setChecked(true); // acts at once and redraws
-    ASSERT_EQ(redraws, 1);
-
-    // What the main window finds when it puts the switches into its controls.
-    std::vector<MainSwitches> seen;
-    QSignalSpy applied(&window, &TSettei::switchesApplied);
-    QObject::connect(&window, &TSettei::switchesApplied, [&] { seen.push_back(sw); });
-    bool drawingAtRedraw = false;
-    QObject::connect(&window, &TSettei::redrawRequested, [&] { drawingAtRedraw = sw.drawingEnabled; });
-    window.Button8->click();
-
-    EXPECT_EQ(redraws, 2);
-    ASSERT_EQ(applied.size(), 1);
-    EXPECT_EQ(applied.at(0).at(0).toInt(), 2);
-    ASSERT_EQ(seen.size(), 1u);
-    const MainSwitches& s = seen[0];
-    EXPECT_FALSE(s.drawingEnabled);
-    EXPECT_TRUE(drawingAtRedraw);
+    QSignalSpy applied(window.get(), &TSettei::applied);
+    w<QPushButton>("Button8")->click();
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(applied.size(), 1);
+    const MainSwitches& s = session.switches();
     EXPECT_FALSE(s.prefBorders);
     EXPECT_FALSE(s.townBorders);
+    EXPECT_FALSE(s.townNames);
     EXPECT_FALSE(s.preMergerBorders);
     EXPECT_TRUE(s.graticule);
     EXPECT_TRUE(s.tenMinuteLines);
     EXPECT_TRUE(s.degreeNumbers);
     EXPECT_TRUE(s.scaleBar);
-    EXPECT_TRUE(s.townNames);
-    EXPECT_TRUE(s.preMergerNames);
-    EXPECT_TRUE(s.duplicateNames);
     EXPECT_TRUE(s.prefNameCorner);
-    EXPECT_NE(before.prefBorders, s.prefBorders);
     // With the prefecture borders off the border is gone from the picture.
-    EXPECT_NE(borderPixel(), display.PrefColor);
+    EXPECT_NE(borderPixel(), session.display().PrefColor);
+    // 決　定 with nothing to change still draws the look.
+    w<QPushButton>("Button8")->click();
+    EXPECT_EQ(drawings, 2);
 }
 
-TEST_F(TSetteiTest, ApplyWithoutAMapKeepsDrawingOff)
+TEST_F(TSetteiTest, BoxesOfMainSwitchesThatActAtOnce)
 {
-    sw.drawingEnabled = false;
-    canvas.resize(600, 600, kChosen);
-    window.Button8->click();
-    EXPECT_EQ(redraws, 1);
-    EXPECT_FALSE(sw.drawingEnabled);
-    EXPECT_EQ(backgroundPixel(), kChosen); // the start screen stays
-}
-
-TEST_F(TSetteiTest, MirrorBoxesActAtOnceWithoutRedraw)
-{
-    window.CheckBox5->setChecked(true);
-    window.CheckBox6->setChecked(true);
+    openMap();
+    session.setSwitches({{Switch::Graticule, true}, {Switch::DuplicateNames, false}});
     const struct {
-        QCheckBox* box;
-        bool MainSwitches::*item;
-        void (TSettei::*signal)(bool);
+        const char* box;
+        Switch s;
     } cases[] = {
-        {window.CheckBox2, &MainSwitches::prefNameCorner, &TSettei::kenNameMenuChanged},
-        {window.CheckBox9, &MainSwitches::everyOtherDegree, &TSettei::oneDegreeStepChanged},
-        {window.CheckBox14, &MainSwitches::lakeBorders, &TSettei::lakeChanged},
-        {window.CheckBox16, &MainSwitches::readings, &TSettei::yomiChanged},
-        {window.CBDoubleName, &MainSwitches::duplicateNames, &TSettei::doubleNameChanged},
+        {"CheckBox2", Switch::PrefNameCorner}, {"CheckBox9", Switch::EveryOtherDegree},
+        {"CheckBox14", Switch::LakeBorders},   {"CheckBox16", Switch::Readings},
+        {"CBDoubleName", Switch::DuplicateNames},
     };
-    for (const auto& c : cases) {
-        for (bool on : {!c.box->isChecked(), c.box->isChecked()}) {
-            QSignalSpy spy(&window, c.signal);
-            c.box->setChecked(on);
-            EXPECT_EQ(sw.*c.item, on) << c.box->objectName().toStdString();
-            ASSERT_EQ(spy.size(), 1) << c.box->objectName().toStdString();
-            EXPECT_EQ(spy.at(0).at(0).toBool(), on);
+    for (const auto& c : cases)
+        for (bool on : {!w(c.box)->isChecked(), w(c.box)->isChecked()}) {
+            drawings = 0;
+            w(c.box)->setChecked(on);
+            EXPECT_EQ(session.isOn(c.s), on) << c.box;
+            EXPECT_EQ(drawings, 1) << c.box;
         }
-    }
-    EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(TSetteiTest, WidthsSizesAndRadioGroupsActAtOnce)
+TEST_F(TSetteiTest, ChoicesWaitingForApplyOutliveOtherChanges)
 {
-    window.UpDown1->setValue(3);
-    window.UpDown2->setValue(2);
-    window.UpDown5->setValue(1);
-    EXPECT_EQ(display.CoastWidth, 3);
-    EXPECT_EQ(display.PrefWidth, 2);
-    EXPECT_EQ(display.WakuWidth, 1);
+    openMap();
+    w("CheckBox10")->setChecked(true); // 尺度, waiting for 決　定
+    session.setSwitch(Switch::LakeBorders, true);
+    EXPECT_TRUE(w("CheckBox14")->isChecked());
+    EXPECT_TRUE(w("CheckBox10")->isChecked());
+    // A switch changed elsewhere shows at once.
+    session.setSwitch(Switch::TownNames, false);
+    EXPECT_FALSE(w("CheckBox5")->isChecked());
+    // Opening the window again starts from the map's switches.
+    window->show();
+    EXPECT_FALSE(w("CheckBox10")->isChecked());
+}
 
-    view.imageSide = 1200;
-    window.UpDown4->setValue(12);
-    EXPECT_EQ(display.TownFontSize, 12);
-    EXPECT_EQ(display.TownFontPixels, 24);
-
-    QSignalSpy reduction(&window, &TSettei::reductionChosen);
-    window.RadioGroup1->button(1)->setChecked(true);
-    EXPECT_EQ(view.reductionDivisor, 2);
-    ASSERT_EQ(reduction.size(), 1);
-    EXPECT_EQ(reduction.at(0).at(0).toInt(), 2);
-    EXPECT_EQ(redraws, 1);
-    EXPECT_EQ(canvas.width(), 300);
-    EXPECT_EQ(window.RadioGroup2->button(0)->text(), QStringLiteral("300"));
-    EXPECT_EQ(window.RadioGroup2->button(1)->text(), QStringLiteral("600"));
-    EXPECT_EQ(window.RadioGroup2->button(2)->text(), QStringLiteral("900"));
+TEST_F(TSetteiTest, WidthsSizesAndRadioGroups)
+{
+    w<QSpinBox>("UpDown1")->setValue(3);
+    w<QSpinBox>("UpDown2")->setValue(2);
+    w<QSpinBox>("UpDown5")->setValue(1);
+    w<QSpinBox>("UpDown4")->setValue(12);
+    EXPECT_EQ(session.display().CoastWidth, 3);
+    EXPECT_EQ(session.display().PrefWidth, 2);
+    EXPECT_EQ(session.display().WakuWidth, 1);
+    EXPECT_EQ(session.display().TownFontSize, 12);
 
     const struct {
-        QButtonGroup* group;
+        const char* group;
         void (TSettei::*signal)(int);
         int index;
+        int value;
     } groups[] = {
-        {window.RadioGroup2, &TSettei::imageSizeChosen, 2},
-        {window.RadioGroup3, &TSettei::magnificationStepChosen, 3},
-        {window.RadioGroup4, &TSettei::moveFactorChosen, 0},
+        {"RadioGroup1", &TSettei::reductionChosen, 1, 2},
+        {"RadioGroup2", &TSettei::imageSizeChosen, 2, 2},
+        {"RadioGroup3", &TSettei::magnificationStepChosen, 3, 3},
+        {"RadioGroup4", &TSettei::moveFactorChosen, 0, 0},
     };
     for (const auto& g : groups) {
-        QSignalSpy spy(&window, g.signal);
-        g.group->button(g.index)->setChecked(true);
-        ASSERT_EQ(spy.size(), 1) << g.group->objectName().toStdString();
-        EXPECT_EQ(spy.at(0).at(0).toInt(), g.index);
+        QSignalSpy spy(window.get(), g.signal);
+        group(g.group)->button(g.index)->setChecked(true);
+        ASSERT_EQ(spy.size(), 1) << g.group;
+        EXPECT_EQ(spy.at(0).at(0).toInt(), g.value) << g.group;
     }
 
-    // The main window's own menus only move the radio marks.
-    QSignalSpy step(&window, &TSettei::magnificationStepChosen);
-    QSignalSpy again(&window, &TSettei::reductionChosen);
-    window.setStepIndex(1);
-    window.setReductionIndex(2);
-    EXPECT_TRUE(window.RadioGroup3->button(1)->isChecked());
-    EXPECT_TRUE(window.RadioGroup1->button(2)->isChecked());
-    EXPECT_EQ(window.RadioGroup2->button(2)->text(), QStringLiteral("600"));
+    // The view changed elsewhere only moves the marks, and the sizes follow the reduction.
+    QSignalSpy reduction(window.get(), &TSettei::reductionChosen);
+    QSignalSpy step(window.get(), &TSettei::magnificationStepChosen);
+    session.setReduction(2);
+    session.setMagnificationStep(0.5f);
+    EXPECT_TRUE(group("RadioGroup1")->button(1)->isChecked());
+    EXPECT_TRUE(group("RadioGroup3")->button(1)->isChecked());
+    EXPECT_EQ(group("RadioGroup2")->button(0)->text(), QStringLiteral(" 300"));
+    EXPECT_EQ(group("RadioGroup2")->button(2)->text(), QStringLiteral("900"));
+    EXPECT_TRUE(reduction.isEmpty());
     EXPECT_TRUE(step.isEmpty());
-    EXPECT_TRUE(again.isEmpty());
-    EXPECT_EQ(redraws, 1);
 }
 
-TEST_F(TSetteiTest, HokkaidoBoxReselectsOnlyWithAMapShown)
+TEST_F(TSetteiTest, HokkaidoBoxReadsTheMapAgainOnlyWithAMapShown)
 {
-    QSignalSpy reselect(&window, &TSettei::reselectRequested);
-    QSignalSpy menu(&window, &TSettei::hokkaidoChanged);
-    window.CBHokkaido->setChecked(false);
-    EXPECT_FALSE(sw.hokkaidoBorders);
-    EXPECT_EQ(menu.size(), 1);
-    EXPECT_TRUE(reselect.isEmpty());
+    w("CBHokkaido")->setChecked(false);
+    EXPECT_FALSE(session.switches().hokkaidoBorders);
+    EXPECT_EQ(loads, 0);
 
-    window.setMapShown(true);
-    window.CBHokkaido->setChecked(true);
-    EXPECT_TRUE(sw.hokkaidoBorders);
-    EXPECT_EQ(reselect.size(), 1);
-    EXPECT_EQ(redraws, 0);
+    openMap();
+    ASSERT_EQ(loads, 1);
+    w("CBHokkaido")->setChecked(true);
+    EXPECT_TRUE(session.switches().hokkaidoBorders);
+    EXPECT_EQ(loads, 2);
 }
 
 TEST_F(TSetteiTest, WidthTwoDisablesDottedBoxesAndKeepsTheirState)
 {
-    window.CheckBox11->setChecked(true);
-    window.CBTownDot->setChecked(true);
-    window.CBLakeDot->setChecked(false);
-    QCheckBox* dotted[] = {window.CBTownDot, window.CBNTownDot, window.CBLakeDot, window.CBKuDot};
-    const bool states[] = {true, true, false, true};
-    for (QCheckBox* b : dotted)
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    openMap();
+    w("CheckBox11")->setChecked(true);
+    w("CBTownDot")->setChecked(true);
+    w("CBLakeDot")->setChecked(false);
+    const char* dotted[] = {"CBTownDot", "CBNTownDot", "CBLakeDot", "CBKuDot"};
+    const bool states[] = {true, false, false, true};
+    for (const char* b : dotted)
+        EXPECT_TRUE(w(b)->isEnabled()) << b;
 
-    window.UpDown3->setValue(2);
-    EXPECT_EQ(display.TownWidth, 2);
+    w<QSpinBox>("UpDown3")->setValue(2);
+    EXPECT_EQ(session.display().TownWidth, 2);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FALSE(dotted[i]->isEnabled()) << dotted[i]->objectName().toStdString();
-        EXPECT_EQ(dotted[i]->isChecked(), states[i]) << dotted[i]->objectName().toStdString();
+        EXPECT_FALSE(w(dotted[i])->isEnabled()) << dotted[i];
+        EXPECT_EQ(w(dotted[i])->isChecked(), states[i]) << dotted[i];
     }
-    EXPECT_TRUE(display.townBordersDotted);
-    EXPECT_TRUE(display.preMergerBordersDotted);
-    EXPECT_TRUE(display.wardBordersDotted);
+    EXPECT_TRUE(session.display().townBordersDotted);
+    EXPECT_TRUE(session.display().wardBordersDotted);
 
-    window.UpDown3->setValue(1);
+    w<QSpinBox>("UpDown3")->setValue(1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(dotted[i]->isEnabled()) << dotted[i]->objectName().toStdString();
-        EXPECT_EQ(dotted[i]->isChecked(), states[i]);
+        EXPECT_TRUE(w(dotted[i])->isEnabled()) << dotted[i];
+        EXPECT_EQ(w(dotted[i])->isChecked(), states[i]);
     }
 
-    window.UpDown2->setValue(3);
-    EXPECT_FALSE(window.CBPrefDot->isEnabled());
-    window.UpDown2->setValue(1);
-    EXPECT_TRUE(window.CBPrefDot->isEnabled());
+    w<QSpinBox>("UpDown2")->setValue(3);
+    EXPECT_FALSE(w("CBPrefDot")->isEnabled());
+    w<QSpinBox>("UpDown2")->setValue(1);
+    EXPECT_TRUE(w("CBPrefDot")->isEnabled());
 }
 
-TEST_F(TSetteiTest, EnableRules)
+TEST_F(TSetteiTest, EnableRulesFollowTheSwitchesAsTheyWillBe)
 {
+    openMap();
     // 都府県界 off takes 市町村界 and 旧市町村界 with it.
-    window.CheckBox11->setChecked(true);
-    window.CheckBox3->setChecked(false);
-    EXPECT_FALSE(window.CheckBox4->isChecked());
-    EXPECT_FALSE(window.CheckBox4->isEnabled());
-    EXPECT_FALSE(window.CheckBox11->isChecked());
-    EXPECT_FALSE(window.CheckBox11->isEnabled());
-    EXPECT_FALSE(window.CheckBox14->isEnabled());
-    EXPECT_FALSE(window.CBNTownDot->isEnabled());
-    window.CheckBox3->setChecked(true);
-    EXPECT_TRUE(window.CheckBox4->isEnabled());
-    EXPECT_TRUE(window.CheckBox11->isEnabled());
-
-    // 市町村名 governs 旧市町村名, 重複可 and 読み.
-    EXPECT_FALSE(window.CheckBox12->isEnabled());
-    window.CheckBox5->setChecked(true);
-    for (QCheckBox* b : {window.CheckBox12, window.CBDoubleName, window.CheckBox16})
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    w("CheckBox11")->setChecked(true);
+    w("CheckBox3")->setChecked(false);
+    for (const char* b : {"CheckBox4", "CheckBox11", "CheckBox5"}) {
+        EXPECT_FALSE(w(b)->isChecked()) << b;
+        EXPECT_FALSE(w(b)->isEnabled()) << b;
+    }
+    EXPECT_FALSE(w("CheckBox14")->isEnabled());
+    EXPECT_FALSE(w("CBNTownDot")->isEnabled());
+    w("CheckBox3")->setChecked(true);
+    EXPECT_TRUE(w("CheckBox4")->isEnabled());
+    EXPECT_FALSE(w("CheckBox4")->isChecked()); // it went off; it comes back by hand
+    w("CheckBox4")->setChecked(true);
+    EXPECT_TRUE(w("CheckBox11")->isEnabled());
+    // The pre-merger names follow their borders.
+    w("CheckBox11")->setChecked(true);
+    EXPECT_TRUE(w("CheckBox12")->isChecked());
+    EXPECT_FALSE(w("CheckBox12")->isEnabled());
 
     // The graticule checks and enables its options; 1度おき needs 経緯度.
-    window.CheckBox6->setChecked(true);
-    EXPECT_TRUE(window.CheckBox7->isChecked() && window.CheckBox7->isEnabled());
-    EXPECT_TRUE(window.CheckBox8->isChecked() && window.CheckBox8->isEnabled());
-    EXPECT_TRUE(window.CheckBox9->isEnabled());
-    window.CheckBox8->setChecked(false);
-    EXPECT_FALSE(window.CheckBox9->isEnabled());
-    window.CheckBox6->setChecked(false);
-    EXPECT_FALSE(window.CheckBox7->isChecked() || window.CheckBox7->isEnabled());
-    EXPECT_FALSE(window.CheckBox8->isEnabled());
+    w("CheckBox6")->setChecked(true);
+    EXPECT_TRUE(w("CheckBox7")->isChecked() && w("CheckBox7")->isEnabled());
+    EXPECT_TRUE(w("CheckBox8")->isChecked() && w("CheckBox8")->isEnabled());
+    EXPECT_TRUE(w("CheckBox9")->isEnabled());
+    w("CheckBox8")->setChecked(false);
+    EXPECT_FALSE(w("CheckBox9")->isEnabled());
+    w("CheckBox6")->setChecked(false);
+    EXPECT_FALSE(w("CheckBox7")->isChecked() || w("CheckBox7")->isEnabled());
+    EXPECT_FALSE(w("CheckBox8")->isEnabled());
 
     // Ward borders off: no ward names, no dotted choice.
-    window.CBKu->setChecked(false);
-    EXPECT_FALSE(display.wardBorders);
-    EXPECT_FALSE(window.CBKuName->isChecked());
-    EXPECT_FALSE(display.wardNames);
-    EXPECT_FALSE(window.CBKuDot->isEnabled());
-
-    window.CBMountain->setChecked(true);
-    EXPECT_TRUE(window.CBMtHeight->isEnabled() && window.CBMtYomi->isEnabled());
-    EXPECT_TRUE(display.mountainNames);
-
-    QSignalSpy islands(&window, &TSettei::islandNameEditRequested);
-    window.CBIslands->setChecked(true);
-    EXPECT_EQ(window.Button13->text(), QStringLiteral("島名位置編集"));
-    window.Button13->setEnabled(true);
-    window.Button13->click();
-    EXPECT_EQ(islands.size(), 1);
-    window.CBIslands->setChecked(false);
-    EXPECT_EQ(window.Button13->text(), QStringLiteral("市町名位置編集"));
+    w("CBKu")->setChecked(false);
+    EXPECT_FALSE(session.display().wardBorders);
+    EXPECT_FALSE(w("CBKuName")->isChecked());
+    EXPECT_FALSE(session.display().wardNames);
+    EXPECT_FALSE(w("CBKuDot")->isEnabled());
 }
 
-TEST_F(TSetteiTest, StandardRestoresColoursAndSizesWithoutRedraw)
+TEST_F(TSetteiTest, StandardRestoresColoursAndSizesWithoutDrawing)
 {
+    openMap();
     for (bool soft : {false, true}) {
-        window.Button5->click();
-        window.Button16->click();
-        window.UpDown3->setValue(3);
-        window.UpDown5->setValue(3);
-        window.UpDown4->setValue(20);
-        window.CBColor->setChecked(true);
-        window.CBTownDot->setChecked(true);
-        window.CheckBox2->setChecked(false);
-        window.CBSoft->setChecked(soft);
+        w<QPushButton>("Button5")->click();
+        w<QPushButton>("Button16")->click();
+        w<QSpinBox>("UpDown3")->setValue(3);
+        w<QSpinBox>("UpDown5")->setValue(3);
+        w<QSpinBox>("UpDown4")->setValue(20);
+        w("CBColor")->setChecked(true);
+        w("CBTownDot")->setChecked(true);
+        w("CBSoft")->setChecked(soft);
 
-        window.Button6->click();
-        EXPECT_EQ(display.TownFontColor, soft ? 8421504u : 0u);
-        EXPECT_EQ(display.NTownColor, soft ? 16777088u : StdNTownColor);
-        EXPECT_EQ(display.BackColor, 16777190u);
-        EXPECT_EQ(window.swatchColor(4), qcolor(display.TownFontColor));
-        EXPECT_EQ(window.swatchColor(10), qcolor(display.NTownColor));
-        EXPECT_EQ(window.UpDown3->value(), 1);
-        EXPECT_EQ(window.UpDown5->value(), 2);
-        EXPECT_EQ(window.UpDown4->value(), 8);
-        EXPECT_EQ(display.TownWidth, 1);
-        EXPECT_EQ(display.WakuWidth, 2);
-        EXPECT_EQ(display.TownFontSize, 8);
-        EXPECT_EQ(display.TownFontPixels, 8);
-        EXPECT_FALSE(window.CBColor->isChecked());
-        EXPECT_FALSE(display.allInCoastColor);
-        EXPECT_FALSE(window.CBTownDot->isChecked());
-        EXPECT_TRUE(window.CBTownDot->isEnabled());
-        EXPECT_TRUE(window.CheckBox2->isChecked());
-        EXPECT_TRUE(window.CBCoast->isChecked());
+        w<QPushButton>("Button6")->click();
+        const DisplayState& d = session.display();
+        EXPECT_EQ(d.TownFontColor, soft ? 8421504u : 0u);
+        EXPECT_EQ(d.NTownColor, soft ? 16777088u : StdNTownColor);
+        EXPECT_EQ(d.BackColor, 16777190u);
+        EXPECT_EQ(swatch(4), qcolor(d.TownFontColor));
+        EXPECT_EQ(swatch(10), qcolor(d.NTownColor));
+        EXPECT_EQ(w<QSpinBox>("UpDown3")->value(), 1);
+        EXPECT_EQ(w<QSpinBox>("UpDown5")->value(), 2);
+        EXPECT_EQ(w<QSpinBox>("UpDown4")->value(), 8);
+        EXPECT_EQ(d.TownWidth, 1);
+        EXPECT_EQ(d.WakuWidth, 2);
+        EXPECT_EQ(d.TownFontSize, 8);
+        EXPECT_FALSE(w("CBColor")->isChecked());
+        EXPECT_FALSE(d.allInCoastColor);
+        EXPECT_FALSE(w("CBTownDot")->isChecked());
+        EXPECT_TRUE(w("CBTownDot")->isEnabled());
+        EXPECT_TRUE(w("CheckBox2")->isChecked());
+        EXPECT_TRUE(w("CBCoast")->isChecked());
     }
-    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(drawings, 0);
 }
 
-TEST_F(TSetteiTest, StateFromOutsideReachesTheControls)
+TEST_F(TSetteiTest, TheLookFromElsewhereReachesTheControls)
 {
-    display.CoastColor = kChosen;
-    display.TownWidth = 3;
-    display.wardBordersDotted = false;
-    display.mesh = true;
-    display.whiteBackground = true;
-    window.refreshFromDisplayState();
-    EXPECT_EQ(window.swatchColor(1), qcolor(kChosen));
-    EXPECT_EQ(window.UpDown3->value(), 3);
-    EXPECT_FALSE(window.CBKuDot->isChecked());
-    EXPECT_TRUE(window.CBMesh->isChecked());
-    EXPECT_TRUE(window.CheckBox13->isChecked());
-    EXPECT_EQ(redraws, 0);
-
-    // 決　定 after refreshing from the main window changes none of its switches.
-    sw.townNames = true;
-    sw.townBorders = true;
-    sw.prefBorders = true;
-    sw.scaleBar = true;
-    sw.lakeBorders = true;
-    window.refreshFromMainSwitches();
-    EXPECT_TRUE(window.CheckBox5->isChecked());
-    EXPECT_TRUE(window.CheckBox10->isChecked());
-    EXPECT_TRUE(window.CheckBox14->isChecked());
-    window.Button8->click();
-    EXPECT_TRUE(sw.townNames);
-    EXPECT_TRUE(sw.scaleBar);
-    EXPECT_TRUE(sw.lakeBorders);
+    DisplayState d = session.display();
+    d.CoastColor = kChosen;
+    d.TownWidth = 3;
+    d.wardBordersDotted = false;
+    d.mesh = true;
+    d.whiteBackground = true;
+    session.setDisplay(d);
+    EXPECT_EQ(swatch(1), qcolor(kChosen));
+    EXPECT_EQ(w<QSpinBox>("UpDown3")->value(), 3);
+    EXPECT_FALSE(w("CBKuDot")->isChecked());
+    EXPECT_TRUE(w("CBMesh")->isChecked());
+    EXPECT_TRUE(w("CheckBox13")->isChecked());
+    EXPECT_EQ(session.display().BackColor, kWhite);
+    EXPECT_EQ(drawings, 0);
 }
 
 TEST_F(TSetteiTest, WebMapTopPageAndItsFailure)
 {
     std::vector<std::string> calls;
-    window.setPleaseWait([&](const QString& t) { calls.push_back("wait:" + t.toStdString()); },
-                         [&] { calls.push_back("unwait"); });
+    window->setPleaseWait([&](const QString& t) { calls.push_back("wait:" + t.toStdString()); },
+                          [&] { calls.push_back("unwait"); });
     bool ok = true;
-    window.setUrlOpener([&](const QUrl& url) {
+    window->setUrlOpener([&](const QUrl& url) {
         calls.push_back("open:" + url.toString().toStdString());
         return ok;
     });
-    window.setWebMapTopUrl(QUrl(QStringLiteral("https://example.invalid/")));
-    QTest::mouseClick(window.Label24, Qt::LeftButton);
+    window->setWebMapTopUrl(QUrl(QStringLiteral("https://example.invalid/")));
+    QTest::mouseClick(w<QLabel>("Label24"), Qt::LeftButton);
     EXPECT_EQ(calls, (std::vector<std::string>{"wait:国土地理院の地図閲覧サービストップページに接続しています．．．",
                                                "open:https://example.invalid/", "unwait"}));
     EXPECT_TRUE(messages.empty());
 
     ok = false;
-    QTest::mouseClick(window.Label24, Qt::LeftButton);
+    QTest::mouseClick(w<QLabel>("Label24"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], (Message{"インターネットエクスプローラの起動に失敗しました　　　　", "ウオッ地図呼び出しエラー",
                                     MessageIcon::Exclamation}));
 }
 
+TEST_F(TSetteiTest, WebMapBoxArmsTheMapsLink)
+{
+    w("CBWatch")->setChecked(true);
+    EXPECT_TRUE(session.toolArmed(MouseToolId::WebMap));
+    session.disarmTool(MouseToolId::WebMap);
+    EXPECT_FALSE(w("CBWatch")->isChecked());
+}
+
 TEST_F(TSetteiTest, CloseHidesAndTells)
 {
-    window.show();
-    QSignalSpy closed(&window, &TSettei::closedByButton);
-    window.Button1->click();
-    EXPECT_FALSE(window.isVisible());
+    window->show();
+    QSignalSpy closed(window.get(), &TSettei::closedByButton);
+    w<QPushButton>("Button1")->click();
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed.size(), 1);
 }

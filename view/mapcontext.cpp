@@ -1,0 +1,103 @@
+#include "view/mapcontext.h"
+
+namespace oboro {
+
+MapContext::MapContext(MessageSink& messages, QObject* parent) : QObject(parent), messages_(messages) {}
+
+MapContext::~MapContext() = default;
+
+bool MapContext::switchUsable(Switch s) const
+{
+    return oboro::switchUsable(switches_, s, SwitchUse{mapShown_, painting_, duplicateNamesUsable_});
+}
+
+void MapContext::setSwitch(Switch s, bool on) { setSwitches({{s, on}}); }
+
+void MapContext::applyRules(Switch s, bool on)
+{
+    for (Switch changed : applySwitch(switches_, s, on))
+        emit switchChanged(changed, isOn(changed));
+}
+
+void MapContext::setSwitches(const std::vector<std::pair<Switch, bool>>& values)
+{
+    const MainSwitches before = switches_;
+    std::vector<std::pair<Switch, bool>> outside;
+    switches_.drawingEnabled = false;
+    for (const auto& [s, on] : values) {
+        if (painting_ && lockedWhilePainting(s))
+            continue;
+        if (s == Switch::HokkaidoBorders)
+            outside.emplace_back(s, on); // after the drawing: it reads the map again
+        else
+            applyRules(s, on);
+    }
+    switches_.drawingEnabled = before.drawingEnabled;
+    const bool changed = !(switches_ == before);
+    if (changed)
+        redraw();
+    for (const auto& [s, on] : outside)
+        if (isOn(s) != on && !switchOutsideRules(s, on)) {
+            switchField(switches_, s) = on;
+            emit switchChanged(s, on);
+        }
+    if (changed || !(switches_ == before))
+        emit switchesChanged();
+}
+
+void MapContext::setWhiteBackground(bool on)
+{
+    display_.whiteBackground = on;
+    display_.BackColor = on ? kWhite : display_.SavedBackColor;
+    emit displayChanged();
+}
+
+void MapContext::setDisplayFlag(bool DisplayState::*item, bool on)
+{
+    if (item == &DisplayState::whiteBackground) {
+        setWhiteBackground(on);
+        return;
+    }
+    display_.*item = on;
+    if (item == &DisplayState::wardBorders && !on)
+        display_.wardNames = false; // no ward names without their borders
+    emit displayChanged();
+}
+
+void MapContext::setDisplayColor(Color DisplayState::*item, Color c)
+{
+    display_.*item = c;
+    if (item == &DisplayState::BackColor) {
+        // A chosen background is the user's colour: white goes off, and it is in force
+        // at the next drawing.
+        display_.SavedBackColor = c;
+        display_.whiteBackground = false;
+    }
+    emit displayChanged();
+}
+
+void MapContext::setDisplayValue(int DisplayState::*item, int value)
+{
+    display_.*item = value;
+    emit displayChanged();
+}
+
+void MapContext::setDisplay(const DisplayState& d)
+{
+    display_ = d;
+    if (display_.whiteBackground)
+        display_.BackColor = kWhite;
+    emit displayChanged();
+}
+
+void MapContext::armTool(MouseToolId t, bool on)
+{
+    if (tools_.armed(t) == on)
+        return;
+    tools_.set(t, on);
+    emit toolsChanged();
+}
+
+void MapContext::redraw() { draw(); }
+
+} // namespace oboro
