@@ -98,7 +98,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         std::vector<std::string> paths;
         for (const QString& path : options.lines)
             paths.push_back(path.toStdString());
-        if (!session.loadDisplayedLines(paths, false))
+        if (!session.lines().loadDisplayed(paths, false))
             return std::nullopt;
     }
 

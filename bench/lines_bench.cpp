@@ -49,7 +49,7 @@ struct LinesOverJapan {
             if (!writeLineFile(paths.back(), d, sink))
                 return;
         }
-        ok = session.loadDisplayedLines(paths, false) && session.picture().width() == 1800;
+        ok = session.lines().loadDisplayed(paths, false) && session.picture().width() == 1800;
     }
 };
 
@@ -72,10 +72,10 @@ void BM_LinesRedraw(benchmark::State& state)
     LinesOverJapan& j = japan();
     if (!ready(state, j))
         return;
-    j.session.setDisplayedLinesShown(state.range(0) != 0);
+    j.session.lines().setDisplayedShown(state.range(0) != 0);
     for (auto _ : state)
         j.session.redraw();
-    j.session.setDisplayedLinesShown(true);
+    j.session.lines().setDisplayedShown(true);
 }
 BENCHMARK(BM_LinesRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

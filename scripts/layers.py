@@ -84,15 +84,21 @@ def main():
             print(f'{f}: includes "{i}", but {a}/ does not build on {b}/ (cmake/layers.txt)', file=sys.stderr)
         return 1 if bad else 0
     if mode == '--dot':
-        edges = collections.Counter((a, b) for a, b, _, _ in includes(deps))
+        # Every arrow points down to what a folder includes; the arrows into common/, which
+        # nearly every folder includes, are left out so the others can be read.
+        edges = collections.Counter((a, b) for a, b, _, _ in includes(deps) if a != b and b != 'common')
         r = rank(deps)
-        print('digraph layers {\n  rankdir=BT; node [shape=box, fontname="sans-serif"];')
+        print('digraph layers {')
+        print('  rankdir=TB; nodesep=0.25; ranksep=0.55;')
+        print('  node [shape=box, style=filled, fillcolor="#f4f1e8", fontname="sans-serif", fontsize=11];')
+        print('  edge [color="#777777", fontsize=9, fontname="sans-serif"];')
+        print('  labelloc=t; label="The folders of Oboro, bottom up (an arrow: includes; every folder builds on common/)";')
         for level in sorted(set(r.values())):
             names = ' '.join(f'"{n}"' for n in deps if r[n] == level)
             print(f'  {{ rank=same; {names} }}')
         for (a, b), n in sorted(edges.items()):
             up = r[b] >= r[a]
-            print(f'  "{a}" -> "{b}" [label="{n}"{", color=red" if up else ""}];')
+            print(f'  "{a}" -> "{b}" [label="{n}"{", color=red, penwidth=2" if up else ""}];')
         print('}')
         return 0
     if mode == '--table':

@@ -35,7 +35,9 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     installReadingsLayer();
     installSymbolLayers();
     installLegendLayers();
-    installLineLayers();
+    hooks_.paintBorderLines = lines_.displayedLayer();
+    hooks_.mapLines = lines_.displayedLayer();
+    hooks_.lineEditorEditedLine = lines_.editedLineLayer();
     installLabelLayers();
     hooks_.searchPaint = searchPaintLayer(search);
     search.setHistoryRecorder([this](const std::string& typed) { history.add(typed, messages_); });
@@ -461,7 +463,7 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::Stamp;
     if (circles.pickingCentre())
         return MouseToolId::CircleCentre;
-    if (lineEditor.click != LineClick::None)
+    if (toolArmed(MouseToolId::MapLine))
         return MouseToolId::MapLine;
     if (toolArmed(MouseToolId::Paint))
         return MouseToolId::Paint;
@@ -721,6 +723,7 @@ void MapSession::draw()
     searchedArea.reset();
     tools.distanceCircles = circles.controls.shown; // 距離円表示
     tools.legendShown = switches_.legend;             // the legend follows 地図凡例
+    sceneOfFeatures(tools);
     RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
     const DrawResult r = DrawMap(ctx, renderState_, hooks_);
     tools.paintReplay = replay;
@@ -746,12 +749,20 @@ void MapSession::draw()
         afterSearchedArea();
 }
 
+void MapSession::sceneOfFeatures(ToolSwitches& t) const
+{
+    t.paintBorderLines = lines_.paintBorders();
+    t.lineFilesListed = lines_.displayedListed();
+    t.lineEditorShowsEdited = lines_.editedLineShown();
+}
+
 template <class F> auto MapSession::withPictureScene(F&& f)
 {
     MainSwitches sw = switches_;
     sw.drawingEnabled = true;
     sw.pleaseWait = false;
     ToolSwitches t = tools;
+    sceneOfFeatures(t);
     t.paintingActive = false;
     t.paintReplay = tools.paintReplay || painting_;
     t.namesOverPaint = false;

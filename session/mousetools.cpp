@@ -287,7 +287,7 @@ public:
 class MapLineTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
-    void press(QPoint p) override { session_.mapLineClick(p); }
+    void press(QPoint p) override { session_.lines().clickAt(p); }
     void doubleClick() override {}
 };
 

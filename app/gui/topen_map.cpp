@@ -146,7 +146,7 @@ void TOpen::buildMapTools()
     action("MKyori")->setEnabled(false); // until a map is shown
 
     // Map lines: the window works on the session's edited line and displayed files.
-    lineAdd_ = new TLineAdd(session, dialogs(), this);
+    lineAdd_ = new TLineAdd(session.lines(), session, dialogs(), this);
     connect(BtnLine, &QPushButton::clicked, lineAdd_, &TLineAdd::open);
     connect(action("N16"), &QAction::triggered, lineAdd_, &TLineAdd::open);
     buildLabelTools();
@@ -870,8 +870,8 @@ bool TOpen::settleMapLineForExit()
 {
     if (!lineAdd_ || !lineAdd_->settleUnsaved(exitLineQuestion()))
         return !lineAdd_;
-    if (session.lineEditor.unsaved())
-        session.closeMapLine(); // discarded
+    if (session.lines().editor().unsaved())
+        session.lines().close(); // discarded
     return true;
 }
 

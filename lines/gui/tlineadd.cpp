@@ -3,7 +3,8 @@
 #include "common/gui/controls.h"
 
 #include "common/gui/updown.h"
-#include "session/mapsession.h"
+#include "lines/linecontroller.h"
+#include "view/mapcontext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,8 +55,8 @@ Message closeLineQuestion() { return unsavedQuestion("線データ編集作業�
 Message closeWindowQuestion() { return unsavedQuestion("地図線の編集・表示"); }
 Message exitLineQuestion() { return unsavedQuestion("Oboroの終了"); }
 
-TLineAdd::TLineAdd(MapSession& session, MessageBoxSink& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session), dialogs_(dialogs)
+TLineAdd::TLineAdd(LineController& lines, MapContext& map, MessageBoxSink& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), lines_(lines), map_(map), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TLineAdd"));
     setWindowTitle(QStringLiteral("地図線の編集・表示"));
@@ -255,34 +256,34 @@ TLineAdd::TLineAdd(MapSession& session, MessageBoxSink& dialogs, QWidget* parent
     // ---- behaviour
     connect(Button2, &QPushButton::clicked, this, [this] {
         if (settleUnsaved(newLineQuestion()))
-            session_.newMapLine();
+            lines_.newLine();
     });
     connect(Button1, &QPushButton::clicked, this, &TLineAdd::openForEditing);
     connect(Button6, &QPushButton::clicked, this, [this] { saveEdited(); });
     connect(Button5, &QPushButton::clicked, this, [this] {
         if (!settleUnsaved(closeLineQuestion()))
             return;
-        session_.closeMapLine();
+        lines_.close();
         UpDown6->setPosition(0);
         UpDown7->setPosition(0);
         refresh();
     });
-    connect(Button10, &QPushButton::clicked, &session_, &MapSession::finishMapLine);
-    connect(Button13, &QPushButton::clicked, &session_, &MapSession::mapLineBreak);
-    connect(CBLoop, &QCheckBox::toggled, this, [this](bool on) { session_.setMapLineLoop(on); });
-    connect(Button7, &QPushButton::clicked, &session_, &MapSession::insertMapLinePoint);
-    connect(CheckBox7, &QCheckBox::toggled, this, [this](bool on) { session_.setMapLineAppendOnInsert(on); });
-    connect(Button3, &QPushButton::clicked, &session_, &MapSession::deleteMapLinePoint);
-    connect(Button11, &QPushButton::clicked, &session_, &MapSession::moveMapLinePoint);
-    connect(UpDown1, &TUpDown::clicked, this, [this](bool) { session_.selectMapLinePoint(UpDown1->position()); });
+    connect(Button10, &QPushButton::clicked, &lines_, &LineController::finish);
+    connect(Button13, &QPushButton::clicked, &lines_, &LineController::addBreak);
+    connect(CBLoop, &QCheckBox::toggled, this, [this](bool on) { lines_.setLoop(on); });
+    connect(Button7, &QPushButton::clicked, &lines_, &LineController::insertPoint);
+    connect(CheckBox7, &QCheckBox::toggled, this, [this](bool on) { lines_.setAppendOnInsert(on); });
+    connect(Button3, &QPushButton::clicked, &lines_, &LineController::deletePoint);
+    connect(Button11, &QPushButton::clicked, &lines_, &LineController::movePoint);
+    connect(UpDown1, &TUpDown::clicked, this, [this](bool) { lines_.selectPoint(UpDown1->position()); });
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (!refreshing_)
-            session_.selectMapLinePoint(row);
+            lines_.selectPoint(row);
     });
     connect(BtnEdit, &QPushButton::clicked, this, &TLineAdd::toggleEditView);
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session_.setMapLineShown(on);
+            lines_.setShown(on);
     });
     connect(Button12, &QPushButton::clicked, this, [this] {
         if (!chooseColor)
@@ -308,24 +309,24 @@ TLineAdd::TLineAdd(MapSession& session, MessageBoxSink& dialogs, QWidget* parent
     connect(Button4, &QPushButton::clicked, this, [this] {
         if (dialogs_.ask(Message{"読み込んでいる地図線データをすべてクリアしますか？　　　", "地図線データ",
                                  MessageIcon::Question}))
-            session_.clearDisplayedLines();
+            lines_.clearDisplayed();
     });
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session_.setDisplayedLinesShown(on);
+            lines_.setDisplayedShown(on);
     });
     connect(CheckBox4, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session_.setPaintBorderLines(on);
+            lines_.setPaintBorders(on);
     });
-    connect(&session_, &MapSession::changed, this, &TLineAdd::refresh);
+    connect(&lines_, &LineController::changed, this, &TLineAdd::refresh);
     refresh();
 }
 
 void TLineAdd::open()
 {
-    if (session_.isOn(Switch::Readings))
-        session_.setSwitch(Switch::Readings, false);
+    if (map_.isOn(Switch::Readings))
+        map_.setSwitch(Switch::Readings, false);
     refresh();
     // The first time beside the main window, so the map stays in view.
     if (!placed_ && parentWidget()) {
@@ -354,14 +355,14 @@ void TLineAdd::styleChanged()
 {
     if (refreshing_)
         return;
-    session_.setMapLineStyle(styleOfControls());
+    lines_.setStyle(styleOfControls());
 }
 
 void TLineAdd::refresh()
 {
     refreshing_ = true;
-    const LineEditor& e = session_.lineEditor;
-    const DisplayedLines& d = session_.displayedLines;
+    const LineEditor& e = lines_.editor();
+    const DisplayedLines& d = lines_.displayed();
     const LineStyle& s = e.line.style;
 
     // The look.
@@ -452,7 +453,7 @@ void TLineAdd::refresh()
 
 bool TLineAdd::settleUnsaved(const Message& question)
 {
-    if (!session_.lineEditor.unsaved())
+    if (!lines_.editor().unsaved())
         return true;
     switch (askUnsaved ? askUnsaved(question) : UnsavedAnswer::Cancel) {
     case UnsavedAnswer::Save: return saveEdited();
@@ -463,14 +464,14 @@ bool TLineAdd::settleUnsaved(const Message& question)
 
 bool TLineAdd::saveEdited()
 {
-    if (session_.lineEditor.count() == 0 || !chooseSaveFile)
+    if (lines_.editor().count() == 0 || !chooseSaveFile)
         return false;
     std::string path = chooseSaveFile();
     if (path.empty())
         return false;
     if (QFileInfo(QString::fromStdString(path)).suffix().isEmpty())
         path += ".adl";
-    return session_.saveMapLine(path);
+    return lines_.save(path);
 }
 
 void TLineAdd::openForEditing()
@@ -480,12 +481,12 @@ void TLineAdd::openForEditing()
     const std::string path = chooseOpenFile();
     if (path.empty())
         return;
-    if (session_.displayedLines.contains(path) &&
+    if (lines_.displayed().contains(path) &&
         !dialogs_.ask(Message{"指定されたファイルはすでに地図線読込で使用されており，編集できません　　　　\n"
                               "この地図線を読込表示から削除して編集しますか？　　　　　",
                               "地図線読込ファイルと同じ", MessageIcon::Exclamation}))
         return;
-    session_.openMapLine(path);
+    lines_.open(path);
 }
 
 void TLineAdd::loadDisplayFiles()
@@ -495,7 +496,7 @@ void TLineAdd::loadDisplayFiles()
     const std::vector<std::string> paths = chooseDisplayFiles();
     if (paths.empty())
         return;
-    session_.loadDisplayedLines(paths, CBFileAdd->isChecked());
+    lines_.loadDisplayed(paths, CBFileAdd->isChecked());
 }
 
 void TLineAdd::shift()
@@ -512,7 +513,7 @@ void TLineAdd::shift()
         return;
     UpDown6->setPosition(0);
     UpDown7->setPosition(0);
-    session_.shiftMapLine(dx, dy);
+    lines_.shift(dx, dy);
 }
 
 void TLineAdd::toggleEditView()
@@ -522,21 +523,21 @@ void TLineAdd::toggleEditView()
                       MessageIcon::Exclamation);
         return;
     }
-    session_.setMapLineEditView(!session_.lineEditor.editView);
+    lines_.setEditView(!lines_.editor().editView);
 }
 
 void TLineAdd::closeEvent(QCloseEvent* e)
 {
     // Closing the window hides it; an unsaved line is settled first, and a discarded
     // one is put away.
-    if (session_.lineEditor.unsaved()) {
+    if (lines_.editor().unsaved()) {
         const UnsavedAnswer a = askUnsaved ? askUnsaved(closeWindowQuestion()) : UnsavedAnswer::Cancel;
         if (a == UnsavedAnswer::Cancel || (a == UnsavedAnswer::Save && !saveEdited())) {
             e->ignore();
             return;
         }
         if (a == UnsavedAnswer::Discard)
-            session_.closeMapLine();
+            lines_.close();
     }
     e->accept();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The map line window (地図線の編集・表示): one line file edited point by point on the
 // map, and finished line files loaded read-only for display (地図線読込), optionally as
-// paint borders. The state lives in the open map's session (LineEditor, DisplayedLines);
-// this window shows it and calls the session's operations. An edited line with unsaved
+// paint borders. The state lives in the map's line controller; this window shows it and
+// calls its operations. An edited line with unsaved
 // points is never dropped without asking 保存 / 破棄 / キャンセル.
 #include "common/gui/messagebox.h"
 #include "lines/linefile.h"
@@ -23,7 +23,8 @@ class QTableWidget;
 
 namespace oboro {
 
-class MapSession;
+class LineController;
+class MapContext;
 class TUpDown;
 
 // The answer to the question about an unsaved edited line.
@@ -35,7 +36,7 @@ inline constexpr const char* kDisplayFileFilter = "地図線ファイル(*.adl)|
 class TLineAdd : public QDialog {
     Q_OBJECT
 public:
-    TLineAdd(MapSession& session, MessageBoxSink& dialogs, QWidget* parent = nullptr);
+    TLineAdd(LineController& lines, MapContext& map, MessageBoxSink& dialogs, QWidget* parent = nullptr);
 
     // The desktop dialogs; replaced by tests. Empty answers are a cancel.
     std::function<std::string()> chooseOpenFile;
@@ -54,16 +55,6 @@ public:
     // ﾌｧｲﾙ保存: asks for a file name and writes the edited line; false when cancelled or failed.
     bool saveEdited();
 
-    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button9, *Button10,
-        *Button11, *Button12, *Button13, *Button15, *BtnEdit, *BtnFile;
-    QCheckBox *CBLoop, *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox7, *CBArrow, *CBFileAdd;
-    TUpDown *UpDown1, *UpDown2, *UpDown3, *UpDown4, *UpDown6, *UpDown7;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit6, *Edit7;
-    QGroupBox* RadioGroup1;
-    QRadioButton* lineTypes[kLineTypeCount];
-    QTableWidget* StringGrid1;
-    QLabel *Image1, *Label2, *Label7, *Label10, *Label18, *Label19, *Label20;
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -75,8 +66,19 @@ private:
     void shift();
     void toggleEditView();
 
-    MapSession& session_;
+    LineController& lines_;
+    MapContext& map_;
     MessageBoxSink& dialogs_;
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button9, *Button10,
+        *Button11, *Button12, *Button13, *Button15, *BtnEdit, *BtnFile;
+    QCheckBox *CBLoop, *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox7, *CBArrow, *CBFileAdd;
+    TUpDown *UpDown1, *UpDown2, *UpDown3, *UpDown4, *UpDown6, *UpDown7;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit6, *Edit7;
+    QGroupBox* RadioGroup1;
+    QRadioButton* lineTypes[kLineTypeCount];
+    QTableWidget* StringGrid1;
+    QLabel *Image1, *Label2, *Label7, *Label10, *Label18, *Label19, *Label20;
+
     Color color_ = kBlack;
     bool refreshing_ = false;
     bool placed_ = false;

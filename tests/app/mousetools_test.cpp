@@ -80,7 +80,7 @@ TEST_F(ToolsOnKanagawa, TheArmedToolOfHighestPrecedenceHasThePointer)
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
     session.armCentre();
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace) << "label placement before centring";
-    session.newMapLine();
+    session.lines().newLine();
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::MapLine) << "map line before label placement";
     session.armWebMap(true);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::WebMap) << "the web map before everything";
@@ -168,10 +168,10 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
 
 TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
 {
-    session.newMapLine();
+    session.lines().newLine();
     tools.doubleClick(QPoint(300, 300));
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre)) << "a map line keeps its double-clicks";
-    session.closeMapLine();
+    session.lines().close();
     ASSERT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
     tools.doubleClick(QPoint(300, 300));
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Centre);

@@ -50,17 +50,17 @@ struct LinesOnKanagawa : ::testing::Test {
 
 TEST_F(LinesOnKanagawa, EditedLineIsBuiltPointByPoint)
 {
-    session.newMapLine();
-    EXPECT_EQ(session.lineEditor.click, LineClick::Append);
+    session.lines().newLine();
+    EXPECT_EQ(session.lines().editor().click, LineClick::Append);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::MapLine);
     for (const QPoint p : {QPoint(100, 100), QPoint(200, 120), QPoint(300, 300)})
-        ASSERT_TRUE(session.mapLineClick(p));
-    session.mapLineBreak();
-    ASSERT_TRUE(session.mapLineClick(QPoint(400, 400)));
-    ASSERT_TRUE(session.mapLineClick(QPoint(450, 420)));
-    session.setMapLineLoop(true);
-    session.finishMapLine();
-    const LineEditor& e = session.lineEditor;
+        ASSERT_TRUE(session.lines().clickAt(p));
+    session.lines().addBreak();
+    ASSERT_TRUE(session.lines().clickAt(QPoint(400, 400)));
+    ASSERT_TRUE(session.lines().clickAt(QPoint(450, 420)));
+    session.lines().setLoop(true);
+    session.lines().finish();
+    const LineEditor& e = session.lines().editor();
     EXPECT_EQ(e.click, LineClick::None);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
     ASSERT_EQ(e.count(), 7); // three, the break, two, and the closing copy of the first
@@ -70,61 +70,61 @@ TEST_F(LinesOnKanagawa, EditedLineIsBuiltPointByPoint)
     EXPECT_TRUE(e.unsaved());
 
     // Insert after point 1, move point 0, delete point 2.
-    session.selectMapLinePoint(1);
-    session.insertMapLinePoint();
-    EXPECT_EQ(session.lineEditor.click, LineClick::FillInserted);
-    ASSERT_TRUE(session.mapLineClick(QPoint(250, 200)));
+    session.lines().selectPoint(1);
+    session.lines().insertPoint();
+    EXPECT_EQ(session.lines().editor().click, LineClick::FillInserted);
+    ASSERT_TRUE(session.lines().clickAt(QPoint(250, 200)));
     EXPECT_EQ(e.count(), 8);
     EXPECT_EQ(MapToPixel(session.view(), e.line.points[2].x(), e.line.points[2].y()), QPoint(250, 200));
     EXPECT_EQ(e.prompt, "挿入しました");
-    session.selectMapLinePoint(0);
-    session.moveMapLinePoint();
-    EXPECT_EQ(session.lineEditor.click, LineClick::Move);
-    ASSERT_TRUE(session.mapLineClick(QPoint(90, 90)));
+    session.lines().selectPoint(0);
+    session.lines().movePoint();
+    EXPECT_EQ(session.lines().editor().click, LineClick::Move);
+    ASSERT_TRUE(session.lines().clickAt(QPoint(90, 90)));
     EXPECT_EQ(MapToPixel(session.view(), e.line.points[0].x(), e.line.points[0].y()), QPoint(90, 90));
     EXPECT_EQ(e.selected, 1);
-    session.selectMapLinePoint(2);
-    session.deleteMapLinePoint();
+    session.lines().selectPoint(2);
+    session.lines().deletePoint();
     EXPECT_EQ(e.count(), 7);
     EXPECT_EQ(e.prompt, "2 番目の点を削除しました");
 
     // A shift moves every point but the break.
     const std::vector<QPoint> before = e.line.points;
-    session.shiftMapLine(10, -5);
+    session.lines().shift(10, -5);
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(e.line.points[i], isBreak(before[i]) ? QPoint(0, 0) : before[i] + QPoint(10, -5));
     EXPECT_EQ(e.shiftTotal, QPoint(10, -5));
 
     // Saved and read back, it is the same line.
     const std::string path = (dir.path() + "/edited.adl").toStdString();
-    ASSERT_TRUE(session.saveMapLine(path));
+    ASSERT_TRUE(session.lines().save(path));
     EXPECT_FALSE(e.unsaved());
     EXPECT_EQ(e.status, "edited.adl");
     const std::vector<QPoint> saved = e.line.points;
-    session.closeMapLine();
+    session.lines().close();
     EXPECT_EQ(e.count(), 0);
-    ASSERT_TRUE(session.openMapLine(path));
+    ASSERT_TRUE(session.lines().open(path));
     EXPECT_EQ(e.line.points, saved);
     EXPECT_FALSE(e.editView);
 }
 
 TEST_F(LinesOnKanagawa, EditedLineIsDrawnInEditViewOnScreenAndAsALineInPictures)
 {
-    session.setMapLineStyle(LineStyle{0x0000FF, 0, 3, 2, 12, 0});
-    session.newMapLine();
-    ASSERT_TRUE(session.mapLineClick(QPoint(100, 500)));
-    ASSERT_TRUE(session.mapLineClick(QPoint(500, 500)));
+    session.lines().setStyle(LineStyle{0x0000FF, 0, 3, 2, 12, 0});
+    session.lines().newLine();
+    ASSERT_TRUE(session.lines().clickAt(QPoint(100, 500)));
+    ASSERT_TRUE(session.lines().clickAt(QPoint(500, 500)));
     // Edit view: black segment, red rings.
     EXPECT_EQ(at(QPoint(300, 500)), kBlack);
     EXPECT_EQ(at(QPoint(98, 500)), 0x0000FFu);
     // A saved picture shows the line as it will be drawn.
     const QImage picture = session.drawPicture(600);
     EXPECT_EQ(picture.pixel(300, 501), toPixel(0x0000FF));
-    session.finishMapLine();
-    session.setMapLineEditView(false);
+    session.lines().finish();
+    session.lines().setEditView(false);
     EXPECT_EQ(at(QPoint(300, 501)), 0x0000FFu);
     EXPECT_EQ(at(QPoint(495, 500)), 0x0000FFu); // the filled arrow head
-    session.setMapLineShown(false);
+    session.lines().setShown(false);
     EXPECT_NE(at(QPoint(300, 501)), 0x0000FFu);
 }
 
@@ -134,13 +134,13 @@ TEST_F(LinesOnKanagawa, DisplayedLineStopsThePaintFill)
     // the picture to the other.
     const QPoint name = namePixel("山北町");
     const std::string path = lineFile("cut.adl", QPoint(0, name.y()), QPoint(599, name.y()));
-    ASSERT_TRUE(session.loadDisplayedLines({path}, false));
-    EXPECT_EQ(session.displayedLines.statusText(), "1 個読み込み");
+    ASSERT_TRUE(session.lines().loadDisplayed({path}, false));
+    EXPECT_EQ(session.lines().displayed().statusText(), "1 個読み込み");
     const QPoint above = name - QPoint(0, 12), below = name + QPoint(0, 12);
     ASSERT_EQ(at(QPoint(name.x(), name.y())), 0x008000u);
 
     const auto paintAbove = [&](bool border) {
-        session.setPaintBorderLines(border);
+        session.lines().setPaintBorders(border);
         EXPECT_TRUE(session.startPaint([](const Message&) { return true; }));
         session.selectSlot(0);
         EXPECT_TRUE(session.paintAt(above.x(), above.y()));
@@ -170,53 +170,53 @@ TEST_F(LinesOnKanagawa, DisplayedLineStopsThePaintFill)
 TEST_F(LinesOnKanagawa, BadFilesChangeNothing)
 {
     const std::string good = lineFile("good.adl", QPoint(10, 10), QPoint(500, 500));
-    ASSERT_TRUE(session.loadDisplayedLines({good}, false));
+    ASSERT_TRUE(session.lines().loadDisplayed({good}, false));
     const QImage before = session.picture().image().copy();
     const std::string bad = test::writeFile(dir.path(), "bad.adl", "K,1,2,0,0,99,0,12,0\n1,2\n3,4\n");
 
     // A bad file among good ones: the list stays as it was.
-    EXPECT_FALSE(session.loadDisplayedLines({good, bad}, true));
+    EXPECT_FALSE(session.lines().loadDisplayed({good, bad}, true));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].title, kLineFileReadTitle);
     EXPECT_NE(sink.messages[0].text.find("bad.adl の 1 行目"), std::string::npos);
-    ASSERT_EQ(session.displayedLines.files.size(), 1u);
+    ASSERT_EQ(session.lines().displayed().files.size(), 1u);
     EXPECT_EQ(session.picture().image(), before);
 
     // Opened for editing: the edited line stays as it was.
-    session.newMapLine();
-    ASSERT_TRUE(session.mapLineClick(QPoint(50, 50)));
-    const LineData edited = session.lineEditor.line;
-    EXPECT_FALSE(session.openMapLine(bad));
-    EXPECT_EQ(session.lineEditor.line, edited);
-    EXPECT_EQ(session.lineEditor.click, LineClick::Append);
+    session.lines().newLine();
+    ASSERT_TRUE(session.lines().clickAt(QPoint(50, 50)));
+    const LineData edited = session.lines().editor().line;
+    EXPECT_FALSE(session.lines().open(bad));
+    EXPECT_EQ(session.lines().editor().line, edited);
+    EXPECT_EQ(session.lines().editor().click, LineClick::Append);
     EXPECT_EQ(sink.messages.size(), 2u);
 
     // The edited file cannot be displayed at the same time (its name in any case).
     const std::string mine = (dir.path() + "/mine.adl").toStdString();
-    session.newMapLine();
-    ASSERT_TRUE(session.mapLineClick(QPoint(50, 50)));
-    ASSERT_TRUE(session.mapLineClick(QPoint(70, 70)));
-    session.finishMapLine();
-    ASSERT_TRUE(session.saveMapLine(mine));
-    EXPECT_FALSE(session.loadDisplayedLines({QString::fromStdString(mine).toUpper().toStdString()}, true));
+    session.lines().newLine();
+    ASSERT_TRUE(session.lines().clickAt(QPoint(50, 50)));
+    ASSERT_TRUE(session.lines().clickAt(QPoint(70, 70)));
+    session.lines().finish();
+    ASSERT_TRUE(session.lines().save(mine));
+    EXPECT_FALSE(session.lines().loadDisplayed({QString::fromStdString(mine).toUpper().toStdString()}, true));
     EXPECT_EQ(sink.messages.back().title, kEditedFileDisplayedTitle);
-    EXPECT_EQ(session.displayedLines.files.size(), 1u);
+    EXPECT_EQ(session.lines().displayed().files.size(), 1u);
 
     // A full list refuses more.
     std::vector<std::string> many(kDisplayedLineCapacity, good);
-    EXPECT_FALSE(session.loadDisplayedLines(many, true));
+    EXPECT_FALSE(session.lines().loadDisplayed(many, true));
     EXPECT_EQ(sink.messages.back(), (Message{kDisplayedFullText, kDisplayedTitle, MessageIcon::Exclamation}));
-    EXPECT_EQ(session.displayedLines.files.size(), 1u);
-    EXPECT_TRUE(session.loadDisplayedLines(std::vector<std::string>(kDisplayedLineCapacity - 1, good), true));
+    EXPECT_EQ(session.lines().displayed().files.size(), 1u);
+    EXPECT_TRUE(session.lines().loadDisplayed(std::vector<std::string>(kDisplayedLineCapacity - 1, good), true));
 }
 
 TEST_F(LinesOnKanagawa, OpeningADisplayedFileTakesItOffTheList)
 {
     const std::string path = lineFile("shown.adl", QPoint(10, 10), QPoint(500, 500));
-    ASSERT_TRUE(session.loadDisplayedLines({path}, false));
-    ASSERT_TRUE(session.openMapLine(path));
-    EXPECT_TRUE(session.displayedLines.empty());
-    EXPECT_EQ(session.lineEditor.fileName, path);
+    ASSERT_TRUE(session.lines().loadDisplayed({path}, false));
+    ASSERT_TRUE(session.lines().open(path));
+    EXPECT_TRUE(session.lines().displayed().empty());
+    EXPECT_EQ(session.lines().editor().fileName, path);
 }
 
 TEST(RenderLines, TheCommandDrawsLineFilesAndRefusesBadOnes)

@@ -9,6 +9,7 @@
 #include "lines/gui/tlineadd.h"
 #include "settings/gui/tken.h"
 #include "support/dialogs.h"
+#include "support/widgets.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
 
@@ -63,20 +64,20 @@ protected:
     {
         w->BtnLine->click();
         ASSERT_TRUE(lines->isVisible());
-        lines->Button12->click();     // colour
-        lines->UpDown2->stepUp();     // size 2
-        lines->CBArrow->setChecked(true);
-        lines->CheckBox1->setChecked(true); // filled
-        lines->Button2->click();      // 新規作成
-        EXPECT_EQ(lines->Label7->text(), QStringLiteral("0 番目の点を指定してください"));
+        test::child<QPushButton>(lines, "Button12")->click();     // colour
+        test::child<TUpDown>(lines, "UpDown2")->stepUp();     // size 2
+        test::child<QCheckBox>(lines, "CBArrow")->setChecked(true);
+        test::child<QCheckBox>(lines, "CheckBox1")->setChecked(true); // filled
+        test::child<QPushButton>(lines, "Button2")->click();      // 新規作成
+        EXPECT_EQ(test::child<QLabel>(lines, "Label7")->text(), QStringLiteral("0 番目の点を指定してください"));
         for (const QPoint p : route)
             w->mapPress(p.x(), p.y(), Qt::LeftButton);
-        EXPECT_EQ(lines->Label2->text(), QStringLiteral("3"));
-        EXPECT_EQ(lines->StringGrid1->rowCount(), 3);
-        lines->Button10->click();     // 終わり
-        EXPECT_EQ(lines->Label7->text(), QStringLiteral("編集できます"));
-        lines->BtnEdit->click();      // the line as it will be drawn
-        EXPECT_EQ(lines->BtnEdit->text(), QStringLiteral("編　集"));
+        EXPECT_EQ(test::child<QLabel>(lines, "Label2")->text(), QStringLiteral("3"));
+        EXPECT_EQ(test::child<QTableWidget>(lines, "StringGrid1")->rowCount(), 3);
+        test::child<QPushButton>(lines, "Button10")->click();     // 終わり
+        EXPECT_EQ(test::child<QLabel>(lines, "Label7")->text(), QStringLiteral("編集できます"));
+        test::child<QPushButton>(lines, "BtnEdit")->click();      // the line as it will be drawn
+        EXPECT_EQ(test::child<QPushButton>(lines, "BtnEdit")->text(), QStringLiteral("編　集"));
     }
 
     TLineAdd* lines = nullptr;
@@ -107,25 +108,25 @@ TEST_F(LineFlow, RouteWithArrowIsSavedClearedAndReadBack)
                 n += img.pixel(tip.x() + dx, tip.y() + dy) == toPixel(kRoute);
         return n;
     };
-    lines->CBArrow->setChecked(false);
+    test::child<QCheckBox>(lines, "CBArrow")->setChecked(false);
     const int withoutHead = nearTip(shown());
-    lines->CBArrow->setChecked(true);
+    test::child<QCheckBox>(lines, "CBArrow")->setChecked(true);
     EXPECT_GT(nearTip(shown()) - withoutHead, 25);
     EXPECT_EQ(shown(), drawn);
 
     savePath = (folder.path() + "/route").toStdString();
-    lines->Button6->click(); // ﾌｧｲﾙ保存: the extension is added
+    test::child<QPushButton>(lines, "Button6")->click(); // ﾌｧｲﾙ保存: the extension is added
     savePath += ".adl";
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(savePath)));
-    EXPECT_EQ(lines->Label10->text(), QStringLiteral("route.adl"));
-    lines->Button5->click(); // 編集終了: saved, so nothing is asked
+    EXPECT_EQ(test::child<QLabel>(lines, "Label10")->text(), QStringLiteral("route.adl"));
+    test::child<QPushButton>(lines, "Button5")->click(); // 編集終了: saved, so nothing is asked
     EXPECT_TRUE(unsavedAsked.empty());
-    EXPECT_EQ(lines->Label2->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::child<QLabel>(lines, "Label2")->text(), QStringLiteral("0"));
     EXPECT_EQ(shown(), plain);
 
-    lines->BtnFile->click(); // 地図線読込
-    EXPECT_EQ(lines->Label18->text(), QStringLiteral("1 個読み込み"));
-    EXPECT_TRUE(lines->CheckBox2->isEnabled());
+    test::child<QPushButton>(lines, "BtnFile")->click(); // 地図線読込
+    EXPECT_EQ(test::child<QLabel>(lines, "Label18")->text(), QStringLiteral("1 個読み込み"));
+    EXPECT_TRUE(test::child<QCheckBox>(lines, "CheckBox2")->isEnabled());
     const QImage back = shown();
     EXPECT_NEAR(routePixels(back), routePixels(drawn), 10); // names over the line may differ
     // A saved picture carries the line too, with the same pixels.
@@ -137,10 +138,10 @@ TEST_F(LineFlow, RouteWithArrowIsSavedClearedAndReadBack)
     const QImage saved = QImageReader(what.path).read().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(routePixels(saved), routePixels(back));
     // 表示 hides them; クリア empties the list after asking.
-    lines->CheckBox2->click();
+    test::child<QCheckBox>(lines, "CheckBox2")->click();
     EXPECT_EQ(shown(), plain);
-    lines->Button4->click();
-    EXPECT_EQ(lines->Label18->text(), QStringLiteral("ファイル　なし"));
+    test::child<QPushButton>(lines, "Button4")->click();
+    EXPECT_EQ(test::child<QLabel>(lines, "Label18")->text(), QStringLiteral("ファイル　なし"));
     EXPECT_EQ(dialogs->asked.back().title, "地図線データ");
 }
 
@@ -148,16 +149,16 @@ TEST_F(LineFlow, AnUnsavedLineIsNeverDroppedWithoutAsking)
 {
     selectKanagawa();
     drawRoute();
-    const std::vector<QPoint> points = w->session.lineEditor.line.points;
+    const std::vector<QPoint> points = w->session.lines().editor().line.points;
     // Cancel: 編集終了, 新規作成 and closing the window keep the line.
-    lines->Button5->click();
-    lines->Button2->click();
+    test::child<QPushButton>(lines, "Button5")->click();
+    test::child<QPushButton>(lines, "Button2")->click();
     QCloseEvent close;
     QApplication::sendEvent(lines, &close);
     EXPECT_FALSE(close.isAccepted());
     EXPECT_EQ(unsavedAsked.size(), 3u);
     EXPECT_EQ(unsavedAsked[0].title, "線データ編集作業の終了");
-    EXPECT_EQ(w->session.lineEditor.line.points, points);
+    EXPECT_EQ(w->session.lines().editor().line.points, points);
     // Exit and closing the main window ask too, and Cancel keeps the program running.
     EXPECT_FALSE(w->exitProgram());
     EXPECT_EQ(unsavedAsked.back().title, "Oboroの終了");
@@ -168,9 +169,9 @@ TEST_F(LineFlow, AnUnsavedLineIsNeverDroppedWithoutAsking)
     // Save: the file is written, then the line is closed.
     unsavedAnswer = UnsavedAnswer::Save;
     savePath = (folder.path() + "/kept.adl").toStdString();
-    lines->Button5->click();
+    test::child<QPushButton>(lines, "Button5")->click();
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(savePath)));
-    EXPECT_EQ(w->session.lineEditor.count(), 0);
+    EXPECT_EQ(w->session.lines().editor().count(), 0);
     CollectingSink sink;
     const std::optional<LineData> kept = readLineFile(savePath, sink);
     ASSERT_TRUE(kept);
@@ -180,8 +181,8 @@ TEST_F(LineFlow, AnUnsavedLineIsNeverDroppedWithoutAsking)
     // Discard: the line goes.
     drawRoute();
     unsavedAnswer = UnsavedAnswer::Discard;
-    lines->Button5->click();
-    EXPECT_EQ(w->session.lineEditor.count(), 0);
+    test::child<QPushButton>(lines, "Button5")->click();
+    EXPECT_EQ(w->session.lines().editor().count(), 0);
 }
 
 TEST_F(LineFlow, PaintStopsAtBorderLines)
@@ -198,9 +199,9 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     savePath = (folder.path() + "/cut.adl").toStdString();
     ASSERT_TRUE(writeLineFile(savePath, cut, sink));
     w->BtnLine->click();
-    lines->BtnFile->click();
-    lines->CheckBox4->click();
-    EXPECT_TRUE(w->session.displayedLines.paintBorder);
+    test::child<QPushButton>(lines, "BtnFile")->click();
+    test::child<QCheckBox>(lines, "CheckBox4")->click();
+    EXPECT_TRUE(w->session.lines().displayed().paintBorder);
     w->startPaint();
     w->session.selectSlot(2);
     w->mapPress(name.x(), name.y() - 12, Qt::LeftButton);
