@@ -705,6 +705,7 @@ void MapSession::draw()
     if (!switches_.drawingEnabled || view_.viewRestore || drawing_)
         return;
     drawing_ = true;
+    emit aboutToDraw();
     tools.paintingActive = painting_;
     tools.namesOverPaint = painting_ && paintOptions.namesOverPaint;
     // While painting the fills are replayed after the map, then the names go on top.

@@ -87,6 +87,8 @@ public:
         switches_.drawingEnabled = was;
         redraw();
     }
+    // Painting locks the view and the borders while it runs (the paint tool's own).
+    void lockForPainting(bool on) { painting_ = on; }
     // Something was drawn over the cached picture (a fill, a stamp): the views show it.
     void pictureDrawnOver() { emit pictureChanged(); }
     // The cached picture, for what is drawn over it between drawings (a fill, a stamp).
@@ -103,6 +105,9 @@ signals:
     void viewChanged();
     void mapChanged();
     void toolsChanged();
+    // A drawing of the cached picture starts: what belongs to the picture it replaces
+    // (a rubber band, a path being measured) goes.
+    void aboutToDraw();
     // A drawing has finished.
     void drawn(const oboro::DrawResult& result);
     // The cached picture changed without a drawing.
