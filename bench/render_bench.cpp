@@ -88,7 +88,7 @@ void syntheticStore(MapStore& s)
         xy[2 * (n - 1) + 1] = xy[1];
         s.line(LineKind::Coast).append(xy.data(), n);
     }
-    s.extent = Extent{0, 0, 310000, 340000};
+    s.dataExtent = Extent{0, 0, 310000, 340000};
     s.selectedAreas.clear();
     for (int a = 1; a <= kAreaCount; ++a)
         s.selectedAreas.push_back(a);

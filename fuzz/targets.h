@@ -142,7 +142,7 @@ inline void mapFileInput(const uint8_t* data, size_t size)
     for (const OfficeLocation& o : store.officeLocations)
         check(sjisLength(o.mark) <= 7 && sjisLength(o.text) <= 31);
     if (loader.anyPoint())
-        check(store.extent.minX <= store.extent.maxX && store.extent.minY <= store.extent.maxY);
+        check(store.dataExtent.minX <= store.dataExtent.maxX && store.dataExtent.minY <= store.dataExtent.maxY);
 }
 
 // The designated-city and duplicate-name lists.

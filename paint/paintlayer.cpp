@@ -61,9 +61,7 @@ public:
         view_.sizeFactor = kLargestScreenSide / 600;
         view_.reductionDivisor = 1;
         view_.printing = false;
-        const Extent kept = ctx.store.extent;
-        RecomputeView(view_, ctx.store);
-        ctx.store.extent = kept;
+        RecomputeView(view_);
         lines_.resize(kLargestScreenSide, kLargestScreenSide, display_.BackColor);
         DrawBoundaryLines(lines_, ctx.store, view_, display_, ctx.switches);
         if (borderLines && *borderLines && ctx.tools.paintBorderLines && ctx.tools.lineFilesListed) {

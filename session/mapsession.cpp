@@ -476,8 +476,8 @@ RangeOutcome MapSession::releaseRange()
     tool = MapTool::None;
     overlay.rangeSquare.reset();
     overlay.rangeText.clear();
-    const BackEntry before = currentView(view, store);
-    if (!applyRange(view, store, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
+    const BackEntry before = currentView(view);
+    if (!applyRange(view, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
         // Refused: dragging ends now; the timer brings back the standard range.
         view.rangeDragging = false;
         rangeRefused = true;
@@ -582,7 +582,7 @@ bool MapSession::goBack()
 {
     if (viewLocked())
         return false;
-    if (!backHistory.back(view, store))
+    if (!backHistory.back(view))
         return false;
     view.rangeApplied = false;
     redraw();

@@ -448,7 +448,7 @@ bool MapSession::writeNamesAsLabels(const std::string& path, bool preMerger)
 
 void MapSession::fillLabelsInView()
 {
-    labelsInView = labelsInExtent(labels, store.extent);
+    labelsInView = labelsInExtent(labels, view.extent);
     emit changed();
 }
 

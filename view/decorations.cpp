@@ -42,7 +42,7 @@ struct Grid {
     GraticuleRect rect;
 
     Grid(RenderContext& ctx, DecorationState& st)
-        : c(ctx.canvas), e(ctx.store.extent), proj(unshifted(ctx.view))
+        : c(ctx.canvas), e(ctx.view.extent), proj(unshifted(ctx.view))
     {
         int pxl = 0, pyb = 0, pxr = 0, pyt = 0;
         proj(e.minX, e.minY, pxl, pyb);
@@ -223,7 +223,7 @@ void DrawMeshNames(RenderContext& ctx, int level)
         return;
     Canvas& c = ctx.canvas;
     const DisplayState& d = ctx.display;
-    const Extent& e = ctx.store.extent;
+    const Extent& e = ctx.view.extent;
     const int side = ctx.view.imageSide;
     const float km = middleSideKm(ctx.view);
     const float k = km <= side * 200.0f / 600.0f ? 1.25f

@@ -93,9 +93,7 @@ QImage drawMapPicture(const MapScene& scene, int sizeFactor, int reduction, cons
     RenderState state;
     CollectingSink messages;
     RenderContext ctx{canvas, scene.store, view, display, switches, tools, messages};
-    const Extent kept = scene.store.extent;
     const DrawResult result = DrawMap(ctx, state, hooks);
-    scene.store.extent = kept;
     if (result.cancelled) {
         report(DrawStatus::Cancelled);
         return {};

@@ -64,7 +64,7 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
         return out;
 
     // 2. Scales and visible extent; a refused range keeps the previous picture.
-    out.view = RecomputeView(view, ctx.store);
+    out.view = RecomputeView(view);
     if (out.view.refused)
         return out;
     if (c.width() != view.imageSide || c.height() != view.imageSide)

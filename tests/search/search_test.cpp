@@ -174,7 +174,7 @@ TEST_F(SearchTest, UniqueNameLoadsItsAreaAndCentresOnItsAnchor)
     EXPECT_EQ(view.centerX, 120480);
     EXPECT_EQ(view.centerY, 155160);
     view.wgs = false;
-    RecomputeView(view, store);
+    RecomputeView(view);
     EXPECT_EQ(MapToPixel(view, 120480, 155160), QPoint(300, 300));
     const int expected = std::max(2, static_cast<int>(0.05f / view.baseScale));
     EXPECT_EQ(view.magCount, expected);

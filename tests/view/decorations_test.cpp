@@ -46,7 +46,7 @@ struct Fixture {
     {
         const QPoint ll = PixelToMap(view, 0, view.imageSide);
         const QPoint ur = PixelToMap(view, view.imageSide, 0);
-        store.extent = {ll.x(), ll.y(), ur.x(), ur.y()};
+        view.extent = {ll.x(), ll.y(), ur.x(), ur.y()};
     }
     int count(Color c, int x1, int y1, int x2, int y2) const
     {

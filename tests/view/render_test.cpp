@@ -337,7 +337,7 @@ struct Pipeline : DrawingScene {
     Pipeline()
     {
         store.selectedAreas = {12};
-        store.extent = Extent{100000, 150000, 120000, 170000};
+        store.dataExtent = Extent{100000, 150000, 120000, 170000};
         SetUpView(view, store, 1);
         sw.drawingEnabled = true;
         sw.searchPaint = false;

@@ -351,12 +351,12 @@ TEST_F(MainWindowTest, StartUpOpensTheLogFileInTheProgramFolder)
 TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
 {
     window->store.selectedAreas = {5};
-    window->store.extent.maxX = 123;
+    window->store.dataExtent.maxX = 123;
     EXPECT_FALSE(window->session.selectAreas({1, 2}, false));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "ファイルオープンエラー");
     EXPECT_EQ(window->store.selectedAreas, std::vector<int>{5});
-    EXPECT_EQ(window->store.extent.maxX, 123);
+    EXPECT_EQ(window->store.dataExtent.maxX, 123);
     EXPECT_FALSE(window->TkBtn1->isHidden());
     EXPECT_FALSE(window->session.selectAreas({}, false));
 }
@@ -506,7 +506,7 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
         const int32_t xy[] = {10, 20, 3000, 40, 3000, 3060};
         target.line(LineKind::Coast).append(xy, 3);
-        target.extent = {10, 20, 3000, 3060};
+        target.dataExtent = {10, 20, 3000, 3060};
         return true;
     };
     window->confirmSelection({13}, false, false);
