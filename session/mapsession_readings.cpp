@@ -181,8 +181,7 @@ void MapSession::highlightNameListRow(int row)
     if (row < 0 || row >= static_cast<int>(nameList.size()) || !(view.scaleX > 0.0f))
         return;
     const NameListRow& r = nameList[static_cast<size_t>(row)];
-    display.updateTownFontPixels(view.imageSide);
-    const int size = display.TownFontPixels;
+    const int size = display.townFontPixels(view.imageSide);
     const QPoint anchor = MapToPixel(view, r.x, r.y);
     if (tools.kanaOnly) {
         overlay.nameHighlight.push_back(PlacedText{anchor, r.reading, size, display.KanaFontColor, kHighlightBrush});

@@ -38,7 +38,6 @@ void applyStandardLook(DisplayState& d, bool soft)
     d.TownWidth = 1;
     d.WakuWidth = 2;
     d.TownFontSize = 8;
-    d.TownFontPixels = 8;
 }
 
 std::array<std::string, 3> imageSizeChoices(int divisor)

@@ -15,9 +15,9 @@ int TownFontPixels(int townFontSize, bool fixedSize, int imageSide)
 
 DetailScale detailScaleFor(int imageSide) { return DetailScale::of(imageSide, kLargestScreenSide); }
 
-void DisplayState::updateTownFontPixels(int imageSide)
+int DisplayState::townFontPixels(int imageSide) const
 {
-    TownFontPixels = oboro::TownFontPixels(TownFontSize, fixedNameSize, imageSide);
+    return TownFontPixels(TownFontSize, fixedNameSize, imageSide);
 }
 
 } // namespace oboro

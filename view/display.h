@@ -39,7 +39,6 @@ struct DisplayState {
     int PrefWidth = 1;                  // 1..3
     int TownWidth = 1;                  // 1..3: municipal, old municipal, lake and ward borders
     int TownFontSize = 8;               // 4..50
-    int TownFontPixels = 8;
     int WakuWidth = 2;                  // frame width (UpDown5), 1..3
 
     // ---- drawing switches of the display settings window
@@ -75,8 +74,9 @@ struct DisplayState {
     bool prefNameLabels = false;        // 都道府県名
     bool prefSeatLabels = false;        // 県庁所在地
 
-    // Recomputes TownFontPixels for an image side.
-    void updateTownFontPixels(int imageSide);
+    // The font size in effect for municipality names on a picture of imageSide pixels
+    // (TownFontPixels of TownFontSize and ﾌｫﾝﾄｻｲｽﾞ固定).
+    int townFontPixels(int imageSide) const;
 };
 
 // Font size in effect for municipality names. A fixed size is the size as set on screen

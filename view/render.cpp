@@ -70,7 +70,6 @@ DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& ho
     if (c.width() != view.imageSide || c.height() != view.imageSide)
         c.resize(view.imageSide, view.imageSide, d.BackColor);
     c.setDetailScale(detailScaleFor(view.imageSide));
-    d.updateTownFontPixels(view.imageSide);
     const auto stop = [&] {
         out.cancelled = true;
         call(hooks.hidePleaseWait);

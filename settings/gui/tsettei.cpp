@@ -495,10 +495,7 @@ void TSettei::connectBehaviour()
         d_.TownWidth = v;
         updateDotEnables();
     });
-    connect(UpDown4, &QSpinBox::valueChanged, this, [this](int v) {
-        d_.TownFontSize = v;
-        d_.TownFontPixels = v * view_.imageSide / 600;
-    });
+    connect(UpDown4, &QSpinBox::valueChanged, this, [this](int v) { d_.TownFontSize = v; });
     connect(UpDown5, &QSpinBox::valueChanged, this, [this](int v) { d_.WakuWidth = v; });
 
     // ---- colour buttons
@@ -650,7 +647,6 @@ void TSettei::restoreStandard()
     UpDown3->setValue(1);
     UpDown4->setValue(8);
     d_.TownFontSize = 8;
-    d_.TownFontPixels = 8;
     CheckBox2->setChecked(true);
     CBTownDot->setEnabled(true);
     CBTownDot->setChecked(false);
@@ -699,7 +695,6 @@ void TSettei::refreshFromDisplayState()
     UpDown3->setValue(s.TownWidth);
     UpDown5->setValue(s.WakuWidth);
     UpDown4->setValue(s.TownFontSize);
-    d_.TownFontPixels = s.TownFontPixels;
     const std::pair<QCheckBox*, bool> boxes[] = {
         {CBCoast, s.coastline},         {CBColor, s.allInCoastColor},           {CBWaku, s.frame},
         {CBPrefDot, s.prefBordersDotted},     {CBTownDot, s.townBordersDotted},       {CBNTownDot, s.preMergerBordersDotted},

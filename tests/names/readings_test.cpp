@@ -228,7 +228,7 @@ TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
             if (r.reading == t.text && MapToPixel(session.view, r.x, r.y).x() == t.at.x())
                 row = &r;
         ASSERT_NE(row, nullptr);
-        probe.setFont(session.display.TownFontPixels, 0);
+        probe.setFont(session.display.townFontPixels(session.view.imageSide), 0);
         const QRect nameBox(MapToPixel(session.view, row->x, row->y),
                             QSize(probe.textWidth(row->name), probe.textHeight(row->name)));
         probe.setFont(t.size, 0);

@@ -13,7 +13,6 @@ TEST(StandardLook, StandardColumnPutsBackTheFixedColours)
     d.CoastWidth = d.PrefWidth = d.TownWidth = 3;
     d.WakuWidth = 1;
     d.TownFontSize = 20;
-    d.TownFontPixels = 40;
     applyStandardLook(d, false);
     EXPECT_EQ(d.NTownColor, StdNTownColor);
     EXPECT_EQ(d.IslandsColor, StdIslandsColor);
@@ -35,7 +34,6 @@ TEST(StandardLook, StandardColumnPutsBackTheFixedColours)
     EXPECT_EQ(d.TownWidth, 1);
     EXPECT_EQ(d.WakuWidth, 2);
     EXPECT_EQ(d.TownFontSize, 8);
-    EXPECT_EQ(d.TownFontPixels, 8);
 }
 
 TEST(StandardLook, SoftColumn)

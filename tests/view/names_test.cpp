@@ -233,7 +233,7 @@ TEST(Names, FontSizeFollowsImageSideWhenNotFixed)
         f.view.imageSide = side;
         f.common("東町", 100, 500);
         f.drawAll();
-        EXPECT_EQ(f.d.TownFontPixels, size);
+        EXPECT_EQ(f.d.townFontPixels(side), size);
         EXPECT_EQ(f.canvas.fontSize(), size);
     }
 }

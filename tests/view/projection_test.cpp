@@ -292,9 +292,10 @@ TEST(Display, StartUpValuesAndTownFontPixels)
     EXPECT_EQ(TownFontPixels(8, false, 1200), 16);
     EXPECT_EQ(TownFontPixels(8, false, 300), 4);
     EXPECT_EQ(TownFontPixels(8, true, 1200), 8);
+    EXPECT_EQ(d.townFontPixels(1800), 8); // fixed at start-up
+    EXPECT_EQ(d.townFontPixels(3600), 16);
     d.fixedNameSize = false;
-    d.updateTownFontPixels(1800);
-    EXPECT_EQ(d.TownFontPixels, 24);
+    EXPECT_EQ(d.townFontPixels(1800), 24);
 }
 
 } // namespace

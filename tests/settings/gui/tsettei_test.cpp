@@ -222,7 +222,6 @@ TEST_F(TSetteiTest, WidthsSizesAndRadioGroupsActAtOnce)
     view.imageSide = 1200;
     window.UpDown4->setValue(12);
     EXPECT_EQ(display.TownFontSize, 12);
-    EXPECT_EQ(display.TownFontPixels, 24);
 
     QSignalSpy reduction(&window, &TSettei::reductionChosen);
     window.RadioGroup1->button(1)->setChecked(true);
@@ -390,7 +389,6 @@ TEST_F(TSetteiTest, StandardRestoresColoursAndSizesWithoutRedraw)
         EXPECT_EQ(display.TownWidth, 1);
         EXPECT_EQ(display.WakuWidth, 2);
         EXPECT_EQ(display.TownFontSize, 8);
-        EXPECT_EQ(display.TownFontPixels, 8);
         EXPECT_FALSE(window.CBColor->isChecked());
         EXPECT_FALSE(display.allInCoastColor);
         EXPECT_FALSE(window.CBTownDot->isChecked());
