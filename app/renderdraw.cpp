@@ -79,7 +79,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         circles.emplace_back(c, r.count);
     }
     if (!circles.empty())
-        session.hooks.distanceCircles = [&circles](RenderContext& c) {
+        session.hooks.distanceCircles = [&circles](const RenderContext& c) {
             for (const auto& [circle, count] : circles)
                 drawCircleSet(c.canvas, c.view, circle, count);
         };

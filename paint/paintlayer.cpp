@@ -54,7 +54,7 @@ namespace {
 // one nearest to the record's pixel, taken to the middle of its block in the larger one.
 class ReferencePicture {
 public:
-    ReferencePicture(RenderContext& ctx, const Layer* borderLines)
+    ReferencePicture(const RenderContext& ctx, const Layer* borderLines)
         : display_(ctx.display), scale_(ctx.canvas.detailScale())
     {
         view_ = ctx.view;
@@ -140,7 +140,7 @@ private:
 Layer paintReplayLayer(const PaintRecords& records, const Layer* borderLines)
 {
     const PaintRecords* r = &records;
-    return [r, borderLines](RenderContext& ctx) {
+    return [r, borderLines](const RenderContext& ctx) {
         if (r->count() == 0)
             return;
         PaintView view = paintViewOf(ctx.canvas, ctx.view, ctx.display, ctx.store);

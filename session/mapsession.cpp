@@ -204,11 +204,7 @@ bool MapSession::switchUsable(Switch s) const
     }
 }
 
-void MapSession::setWhiteBackground(bool on)
-{
-    display.whiteBackground = on;
-    display.BackColor = on ? kWhite : display.SavedBackColor;
-}
+void MapSession::setWhiteBackground(bool on) { display.setWhiteBackground(on); }
 
 void MapSession::setWgs(bool on)
 {
@@ -763,7 +759,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 
 // ----------------------------------------------------------------------------- drawing
 
-void MapSession::drawNamesOverPaint(RenderContext& ctx)
+void MapSession::drawNamesOverPaint(const RenderContext& ctx)
 {
     // The paint tool's 市町村名: names written over the fills.
     if (hooks.townNames && ctx.switches.townNames)
@@ -795,20 +791,28 @@ void MapSession::redraw()
     twoPoint.cancel();
     overlay.measureLine.reset();
     searchedArea.reset();
+    // No municipality names, nor their readings, without the municipal borders.
+    if (!switches.townBorders && switches.townNames) {
+        switches.townNames = false;
+        switches.readings = false;
+    }
     tools.distanceCircles = circles.controls.shown; // 距離円表示
     tools.legendShown = switches.legend;             // the legend follows 地図凡例
-    RenderContext ctx{canvas, store, view, display, switches, tools, messages_};
-    const DrawResult r = DrawMap(ctx, renderState, hooks);
+    const RenderContext ctx{canvas, store, view, display, switches, tools, messages_};
+    const DrawResult r = DrawMap(ctx, PrepareDrawing(view, switches), hooks);
+    RecordDrawing(renderState, r, canvas);
     tools.paintReplay = replay;
     if (r.drawn && paintActive) {
         hooks.paintReplay(ctx);
         if (paintOptions.namesOverPaint)
             drawNamesOverPaint(ctx);
     }
-    if (r.townNameUnchecked)
-        switches.readings = false;
-    if (r.drawn && !r.distanceCircleText.empty())
-        circles.status = r.distanceCircleText;
+    if (r.drawn)
+        circles.mapDrawn();
+    // A searched ward that was painted keeps its borders solid from the next drawing on.
+    if (r.mapDrawn && switches.searchPaint
+        && (switches.searchTotalArea ? searchedArea && searchedArea->wardName : searchPaintsAWard(search.last())))
+        display.wardBordersDotted = false;
     lastDraw = r;
     drawing_ = false;
     if (r.view.refused) {

@@ -36,7 +36,7 @@ std::string tableFullText()
 
 void MapSession::installLabelLayers()
 {
-    hooks.labels = [this](RenderContext& c) { labelPainter.draw(c.canvas, c.view, c.display, labels, labelControls.look); };
+    hooks.labels = [this](const RenderContext& c) { labelPainter.draw(c.canvas, c.view, c.display, labels, labelControls.look); };
 }
 
 void MapSession::openLabelWindow()

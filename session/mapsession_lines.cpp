@@ -9,7 +9,7 @@ namespace oboro {
 
 void MapSession::installLineLayers()
 {
-    const auto drawDisplayed = [this](RenderContext& ctx) {
+    const auto drawDisplayed = [this](const RenderContext& ctx) {
         if (!displayedLines.shown)
             return;
         for (const DisplayedLineFile& f : displayedLines.files)
@@ -17,7 +17,7 @@ void MapSession::installLineLayers()
     };
     hooks.paintBorderLines = drawDisplayed;
     hooks.mapLines = drawDisplayed;
-    hooks.lineEditorEditedLine = [this](RenderContext& ctx) {
+    hooks.lineEditorEditedLine = [this](const RenderContext& ctx) {
         const LineEditor& e = lineEditor;
         if (!e.shown || e.line.points.empty())
             return;

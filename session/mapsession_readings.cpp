@@ -25,7 +25,7 @@ void carryEdits(std::vector<NameListRow>& rows, const std::vector<NameListRow>& 
 
 void MapSession::installReadingsLayer()
 {
-    hooks.readings = [this](RenderContext& ctx) {
+    hooks.readings = [this](const RenderContext& ctx) {
         std::optional<std::vector<NameListRow>> rows =
             oboro::buildNameList(ctx.store, ctx.view, ctx.switches, nameListOptions, readings);
         if (!rows)

@@ -15,7 +15,7 @@ QString MapSession::markFolder() const { return QString::fromStdString(programPa
 
 void MapSession::installSymbolLayers()
 {
-    hooks.symbols = [this](RenderContext& ctx) {
+    hooks.symbols = [this](const RenderContext& ctx) {
         symbolImages.setFolder(markFolder());
         drawStamps(ctx.canvas, ctx.view, stamps, symbolImages, ctx.messages);
     };

@@ -24,8 +24,7 @@ void setStandardColors(DisplayState& d, bool soft)
         d.MountainColor = StdMountainColor;
     }
     d.KuColor = 9421963;
-    d.SavedBackColor = 16777190;
-    d.BackColor = 16777190;
+    d.setBackColor(16777190); // stays white under 背景色白
     d.FunColor = 12632256;
     d.WakuColor = 16744576;
 }

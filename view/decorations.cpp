@@ -41,7 +41,7 @@ struct Grid {
     Projector proj;
     GraticuleRect rect;
 
-    Grid(RenderContext& ctx, DecorationState& st)
+    Grid(const RenderContext& ctx, DecorationState& st)
         : c(ctx.canvas), e(ctx.view.extent), proj(unshifted(ctx.view))
     {
         int pxl = 0, pyb = 0, pxr = 0, pyt = 0;
@@ -105,7 +105,7 @@ float middleSideKm(const ViewState& v)
     return Distance(static_cast<float>(static_cast<int64_t>(b.x()) - a.x()) * 0.0001f, lat, 0.0f, lat);
 }
 
-void DrawGraticule(RenderContext& ctx, DecorationState& st)
+void DrawGraticule(const RenderContext& ctx, DecorationState& st)
 {
     Grid g(ctx, st);
     if (!g.sane())
@@ -141,7 +141,7 @@ void DrawGraticule(RenderContext& ctx, DecorationState& st)
         DrawApprovalNotice(ctx, st);
 }
 
-void DrawMapMesh(RenderContext& ctx, DecorationState& st)
+void DrawMapMesh(const RenderContext& ctx, DecorationState& st)
 {
     Grid g(ctx, st);
     if (!g.sane())
@@ -174,7 +174,7 @@ void DrawMapMesh(RenderContext& ctx, DecorationState& st)
     DrawDegreeLabels(ctx, st);
 }
 
-void DrawDegreeLabels(RenderContext& ctx, DecorationState& st)
+void DrawDegreeLabels(const RenderContext& ctx, DecorationState& st)
 {
     Grid g(ctx, st);
     if (!g.sane())
@@ -216,7 +216,7 @@ void DrawDegreeLabels(RenderContext& ctx, DecorationState& st)
     }
 }
 
-void DrawMeshNames(RenderContext& ctx, int level)
+void DrawMeshNames(const RenderContext& ctx, int level)
 {
     const TextFile file = readSjisFile(programPathf(kMeshNameFilePattern, level));
     if (!file.ok())
@@ -281,7 +281,7 @@ ScaleBarLayout scaleBarLayout(const ViewState& v)
     return l;
 }
 
-bool DrawScaleBar(RenderContext& ctx, DecorationState& st)
+bool DrawScaleBar(const RenderContext& ctx, DecorationState& st)
 {
     const ScaleBarLayout l = scaleBarLayout(ctx.view);
     st.kmPerDegree = l.kmPerDegree;
@@ -340,7 +340,7 @@ void dropScaleBar(ScaleBarState& s, int px, int py, int imageSide)
     s.y = truncClamp(static_cast<float>(py) / q);
 }
 
-void DrawCentreCross(RenderContext& ctx)
+void DrawCentreCross(const RenderContext& ctx)
 {
     Canvas& c = ctx.canvas;
     const int m = ctx.view.imageSide / 2;
@@ -352,7 +352,7 @@ void DrawCentreCross(RenderContext& ctx)
     c.lineTo(m, m + r);
 }
 
-void DrawApprovalNotice(RenderContext& ctx, const DecorationState& st)
+void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st)
 {
     if (st.approvalNotice.empty())
         return;
@@ -366,7 +366,7 @@ void DrawApprovalNotice(RenderContext& ctx, const DecorationState& st)
     c.textOut(at, at, st.approvalNotice);
 }
 
-void DrawCornerPrefName(RenderContext& ctx)
+void DrawCornerPrefName(const RenderContext& ctx)
 {
     if (ctx.store.selectedAreas.size() != 1)
         return;
@@ -384,7 +384,7 @@ void DrawCornerPrefName(RenderContext& ctx)
               areaInfo(ctx.store.selectedAreas[0]).name);
 }
 
-void DrawFrame(RenderContext& ctx)
+void DrawFrame(const RenderContext& ctx)
 {
     const DisplayState& d = ctx.display;
     if (!d.frame)
@@ -420,7 +420,7 @@ void DrawFrame(RenderContext& ctx)
     c.brush = kept;
 }
 
-bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, RenderContext& ctx, DecorationState& st)
+bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, const RenderContext& ctx, DecorationState& st)
 {
     if (!checked)
         return false;

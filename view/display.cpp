@@ -20,4 +20,16 @@ int DisplayState::townFontPixels(int imageSide) const
     return TownFontPixels(TownFontSize, fixedNameSize, imageSide);
 }
 
+void DisplayState::setWhiteBackground(bool on)
+{
+    whiteBackground = on;
+    BackColor = on ? kWhite : SavedBackColor;
+}
+
+void DisplayState::setBackColor(Color c)
+{
+    SavedBackColor = c;
+    BackColor = whiteBackground ? kWhite : c;
+}
+
 } // namespace oboro

@@ -70,13 +70,19 @@ struct DisplayState {
     bool softColours = false;           // ソフトカラー (only consulted by 標準)
     bool webMapOnClick = false;         // click opens the web map service
     // Settings-window boxes the drawing reads as well.
-    bool whiteBackground = false;       // 背景色白: BackColor forced to white
+    bool whiteBackground = false;       // 背景色白: BackColor is white while it is on
     bool prefNameLabels = false;        // 都道府県名
     bool prefSeatLabels = false;        // 県庁所在地
 
     // The font size in effect for municipality names on a picture of imageSide pixels
     // (TownFontPixels of TownFontSize and ﾌｫﾝﾄｻｲｽﾞ固定).
     int townFontPixels(int imageSide) const;
+
+    // 背景色白 on or off: while it is on BackColor is white, otherwise the user's colour
+    // (SavedBackColor). Whatever sets whiteBackground or the background colour keeps this.
+    void setWhiteBackground(bool on);
+    // The user's background colour, in force unless 背景色白 is on.
+    void setBackColor(Color c);
 };
 
 // Font size in effect for municipality names. A fixed size is the size as set on screen

@@ -610,13 +610,13 @@ void TOpen::afterDrawing(const DrawResult& r)
     if (!r.drawn)
         return;
     showMapImage();
-    if (!r.mappingText.empty())
-        LblMapping->setText(QString::fromStdString(r.mappingText));
+    if (r.mapDrawn)
+        LblMapping->setText(QStringLiteral("Mapping %1").arg(renderState.mappingCount));
     // Every fifth drawing shows the map in the version picture.
-    if (r.thumbnailUpdated && !renderState.thumbnail.isNull())
+    if (renderState.thumbnailRefreshed() && !renderState.thumbnail.isNull())
         Image1->setPixmap(QPixmap::fromImage(renderState.thumbnail));
     LblSide->setText(QString::fromStdString(r.view.report.sideText()));
-    LblCount->setText(QString::fromStdString(r.counterText));
+    LblCount->setText(QString::number(renderState.drawCount));
     TkBtn1->hide();
 }
 

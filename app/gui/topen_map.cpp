@@ -367,8 +367,7 @@ void TOpen::applyConfig()
     display.PrefColor = config.PrefColor;
     display.TownColor = config.TownColor;
     display.NTownColor = config.NTownColor;
-    display.BackColor = config.BackColor;
-    display.SavedBackColor = config.BackColor;
+    display.setBackColor(config.BackColor);
     display.WakuColor = config.WakuColor;
     display.KuColor = config.KuColor;
     display.DoColor = config.DoColor;

@@ -439,8 +439,7 @@ void TSettei::connectBehaviour()
 
     // ---- boxes acting at once
     onToggle(CheckBox13, [this](bool on) {
-        d_.whiteBackground = on;
-        d_.BackColor = on ? kWhite : d_.SavedBackColor;
+        d_.setWhiteBackground(on);
         if (!quietBackground_)
             emit redrawRequested();
     });

@@ -276,6 +276,15 @@ TEST_F(ReadingsOnKanagawa, SavedPicturesCarryTheReadingsWhileTheBoxIsOn)
     EXPECT_EQ(kanaPixels(session.drawPicture(1800)), 0);
 }
 
+TEST_F(ReadingsOnKanagawa, MunicipalBordersWrittenOffTakeTheNamesAndReadingsAtTheNextDrawing)
+{
+    // As the settings window's 設定 writes the boxes: the borders off, the names left on.
+    session.batch([&] { session.switches.townBorders = false; });
+    EXPECT_FALSE(session.switches.townNames);
+    EXPECT_FALSE(session.switches.readings);
+    EXPECT_TRUE(session.lastDraw.drawn);
+}
+
 TEST_F(ReadingsOnKanagawa, HoverFindsTheNameAndItsReading)
 {
     const NameEntry* yokosuka = nullptr;

@@ -54,6 +54,19 @@ TEST(StandardLook, SoftColumn)
     EXPECT_EQ(d.MountainColor, 16744576u);
 }
 
+TEST(StandardLook, WhiteBackgroundStaysWhite)
+{
+    DisplayState d;
+    d.setBackColor(0x123456);
+    d.setWhiteBackground(true);
+    EXPECT_EQ(d.BackColor, kWhite);
+    applyStandardLook(d, false);
+    EXPECT_EQ(d.BackColor, kWhite);
+    EXPECT_EQ(d.SavedBackColor, 16777190u);
+    d.setWhiteBackground(false);
+    EXPECT_EQ(d.BackColor, 16777190u);
+}
+
 TEST(ImageSizeChoices, FollowTheReduction)
 {
     const struct {

@@ -349,9 +349,9 @@ TEST(Decorations, InstalledLayersDrawThroughTheMap)
     RenderHooks hooks;
     NameOptions opt;
     installNameAndDecorationLayers(hooks, opt, f.st);
-    RenderState state;
-    ASSERT_TRUE(DrawMap(f.ctx, state, hooks).drawn);
-    EXPECT_TRUE(state.scaleBarDrawn);
+    const DrawResult r = DrawMap(f.ctx, PrepareDrawing(f.view, f.sw), hooks);
+    ASSERT_TRUE(r.drawn);
+    EXPECT_TRUE(r.scaleBarDrawn);
     EXPECT_TRUE(f.st.scaleBar.drawn);
     EXPECT_EQ(f.canvas.pixel(280, 300), 255u);
     EXPECT_EQ(f.canvas.pixel(1, 300), f.d.WakuColor);

@@ -291,8 +291,7 @@ TEST(Names, InstalledLayersDrawThroughTheMap)
     NameOptions opt;
     DecorationState deco;
     installNameAndDecorationLayers(hooks, opt, deco);
-    RenderState state;
-    ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
+    ASSERT_TRUE(DrawMap(ctx, PrepareDrawing(f.view, f.sw), hooks).drawn);
     const QPoint p = MapToPixel(f.view, 100, 500);
     EXPECT_TRUE(f.writtenAt(p.x(), p.y()));
 }
@@ -326,13 +325,12 @@ TEST(Names, RealPrefectureNamesKeepBorders)
     NameOptions opt;
     DecorationState deco;
     installNameAndDecorationLayers(hooks, opt, deco);
-    RenderState state;
 
     sw.townNames = false;
-    ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
+    ASSERT_TRUE(DrawMap(ctx, PrepareDrawing(view, sw), hooks).drawn);
     const QImage without = canvas.image().copy();
     sw.townNames = true;
-    ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
+    ASSERT_TRUE(DrawMap(ctx, PrepareDrawing(view, sw), hooks).drawn);
     if (qEnvironmentVariableIsSet("OBORO_WRITE_PNG"))
         canvas.image().save(QStringLiteral("/tmp/oboro_names_14.png"));
 

@@ -42,7 +42,7 @@ struct TSetteiTest : ::testing::Test, DrawingScene {
         window.setColorChooser([this](Color, QWidget*) { return answer; });
         QObject::connect(&window, &TSettei::redrawRequested, [this] {
             ++redraws;
-            DrawMap(ctx, state, RenderHooks{});
+            draw(RenderHooks{});
         });
         setMessageInterceptor([this](const Message& m) {
             messages.push_back(m);
@@ -82,7 +82,7 @@ TEST_F(TSetteiTest, CaptionsOfTheWindow)
 
 TEST_F(TSetteiTest, ColourReachesTheSwatchAndTheNextDrawing)
 {
-    DrawMap(ctx, state, RenderHooks{});
+    draw(RenderHooks{});
     ASSERT_EQ(borderPixel(), DisplayState{}.PrefColor);
     EXPECT_EQ(window.swatchColor(2), qcolor(DisplayState{}.PrefColor));
 
