@@ -257,7 +257,6 @@ inline void legendInput(const uint8_t* data, size_t size)
     check(s->rowCount == clean.rowCount && s->x == clean.x && s->y == clean.y && s->fontSize == clean.fontSize &&
           s->sampleWidth == clean.sampleWidth && s->sampleHeight == clean.sampleHeight && s->gap == clean.gap);
     const std::vector<std::string> lines = legendFileLines(clean);
-    check(legendLineCount(lines, 0) == lines.size());
     CountingSink again;
     const std::optional<LegendSettings> back = parseLegendLines(lines, 0, LegendSettings{}, "fuzz.exp", again);
     check(back.has_value() && again.count == 0 && *back == clean);

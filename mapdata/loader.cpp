@@ -372,11 +372,4 @@ int scanDataDate()
     return d && d->isValid() ? (d->year() - 1980) * 10000 + d->month() * 100 + d->day() : 0;
 }
 
-std::string formatDataDate(int date)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d/%02d/%02d", date / 10000 + 1980, date / 100 % 100, date % 100);
-    return buf;
-}
-
 } // namespace oboro

@@ -93,7 +93,5 @@ Extent widenExtent(int64_t minX, int64_t minY, int64_t maxX, int64_t maxY);
 // date of SOURCE.txt, else the newest map file date) as (year − 1980) × 10000 + month ×
 // 100 + day; 0 when there is none.
 int scanDataDate();
-// "%d/%02d/%02d" of such a date.
-std::string formatDataDate(int date);
 
 } // namespace oboro

@@ -420,36 +420,4 @@ void DrawFrame(const RenderContext& ctx)
     c.brush = kept;
 }
 
-bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, const RenderContext& ctx, DecorationState& st)
-{
-    if (!checked)
-        return false;
-    switch (which) {
-    case DecorationSwitch::CentreCross:
-        DrawCentreCross(ctx);
-        break;
-    case DecorationSwitch::ScaleBar:
-        DrawScaleBar(ctx, st);
-        break;
-    case DecorationSwitch::ApprovalNotice:
-        if (ctx.view.imageSide >= 200)
-            DrawApprovalNotice(ctx, st);
-        break;
-    case DecorationSwitch::CornerPrefName:
-        if (ctx.view.imageSide >= 300)
-            DrawCornerPrefName(ctx);
-        break;
-    }
-    return true;
-}
-
-void setGraticuleSwitch(MainSwitches& sw, bool on)
-{
-    sw.graticule = on;
-    if (on) {
-        sw.tenMinuteLines = true;
-        sw.degreeNumbers = true;
-    }
-}
-
 } // namespace oboro

@@ -2,8 +2,7 @@
 // The decorations of the map picture: the graticule of whole degrees with ten-minute
 // lines and degree numbers, the survey mesh with its sheet names, the scale bar, the
 // centre cross, the data credit, the prefecture name in the lower-left corner and the
-// frame. The map calls them at fixed points of its drawing; the main window also draws
-// some of them straight onto the current picture when their switch is turned on.
+// frame. The map calls them at fixed points of its drawing.
 #include "common/canvas.h"
 #include "view/render.h"
 
@@ -83,14 +82,5 @@ void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st);
 void DrawCornerPrefName(const RenderContext& ctx);
 // The frame (地図枠) when its box is checked.
 void DrawFrame(const RenderContext& ctx);
-
-// Turning a switch on draws its decoration straight onto the current picture; turning
-// it off needs a whole new drawing. Returns true when the picture was drawn on here,
-// false when the caller must redraw the map (switch off, or the picture too small for it).
-enum class DecorationSwitch { CentreCross, ScaleBar, ApprovalNotice, CornerPrefName };
-bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, const RenderContext& ctx, DecorationState& st);
-
-// 経緯線(1度): turning it on also turns on the ten-minute lines and the degree numbers.
-void setGraticuleSwitch(MainSwitches& sw, bool on);
 
 } // namespace oboro

@@ -182,15 +182,6 @@ ViewSetUp SetUpView(ViewState& v, const MapStore& store, int selectedAreaCount)
 
 std::string ViewReport::sideText() const { return format("%.1f km", middleKm); }
 
-static std::string degMin(int d, int m)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%3d゜%02d´", d, m);
-    return buf;
-}
-std::string ViewReport::centerLonText() const { return degMin(centerLonDeg, centerLonMin); }
-std::string ViewReport::centerLatText() const { return degMin(centerLatDeg, centerLatMin); }
-
 ViewRecompute RecomputeView(ViewState& v)
 {
     ViewRecompute out;

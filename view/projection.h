@@ -168,9 +168,6 @@ struct ViewReport {
 
     // "%.1f km" of the middle side length (shown beside 辺長).
     std::string sideText() const;
-    // "%3d゜%02d´" of the centre longitude and latitude.
-    std::string centerLonText() const;
-    std::string centerLatText() const;
 };
 
 struct ViewRecompute {

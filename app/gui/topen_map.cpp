@@ -434,8 +434,6 @@ ExportHooks exportHooks(TOpen* w)
     };
     h.showMapImage = [w](bool visible) { w->MapImage->setVisible(visible); };
     h.uncheckCentre = [w] { w->session.setSwitch(Switch::CentreMark, false); };
-    // The cached picture never carries the rubber band.
-    h.redrawWithoutRubberBand = [w] { return w->canvas.image(); };
     return h;
 }
 } // namespace

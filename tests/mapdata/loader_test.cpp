@@ -326,7 +326,6 @@ TEST_F(LoaderTest, DataDateIsTheNewestMapFileDate)
     touch("01.MAP", QDate(2010, 3, 31));
     touch("52.MAP", QDate(2021, 1, 1));
     EXPECT_EQ(scanDataDate(), 410101);
-    EXPECT_EQ(formatDataDate(410101), "2021/01/01");
 }
 
 } // namespace

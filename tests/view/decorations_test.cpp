@@ -304,18 +304,6 @@ TEST(Decorations, CreditAtTheTopLeft)
     EXPECT_EQ(g.count(kBlack, 0, 0, 600, 600), 0);
 }
 
-TEST(Decorations, SwitchDrawsOnTheCurrentPicture)
-{
-    Fixture f;
-    EXPECT_FALSE(DrawDecorationOnSwitch(DecorationSwitch::CentreCross, false, f.ctx, f.st));
-    EXPECT_EQ(f.count(255, 0, 0, 600, 600), 0);
-    EXPECT_TRUE(DrawDecorationOnSwitch(DecorationSwitch::CentreCross, true, f.ctx, f.st));
-    EXPECT_EQ(f.count(255, 0, 0, 600, 600), 79);
-    MainSwitches sw;
-    setGraticuleSwitch(sw, true);
-    EXPECT_TRUE(sw.graticule && sw.tenMinuteLines && sw.degreeNumbers);
-}
-
 TEST(MeshNames, NamesFromTheFileCentredOnTheirPoints)
 {
     QTemporaryDir dir;

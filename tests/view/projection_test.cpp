@@ -223,7 +223,6 @@ TEST(Projection, RecomputeViewScalesAndReport)
     EXPECT_GT(r.report.bottomKm, r.report.topKm); // the south edge is longer
     EXPECT_EQ(r.report.centerLonDeg, 138);
     EXPECT_EQ(r.report.centerLonMin, 0);
-    EXPECT_EQ(r.report.centerLonText(), "138゜00´");
     EXPECT_EQ(r.report.centerLatDeg, 35);
     EXPECT_EQ(r.report.centerLatMin, 19); // 35.3333° in single precision: 19.99 minutes
 }

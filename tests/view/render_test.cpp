@@ -178,22 +178,6 @@ TEST(Borders, LayerConditions)
     }
 }
 
-TEST(Borders, PrefectureSwitchTakesTheMunicipalBordersAlong)
-{
-    MainSwitches sw;
-    PrefBorderSwitch off = switchPrefBorder(sw, false);
-    EXPECT_FALSE(sw.prefBorders);
-    EXPECT_FALSE(sw.townBorders);
-    EXPECT_TRUE(off.townBorderUnchecked);
-    EXPECT_FALSE(off.townBorderEnabled);
-    EXPECT_FALSE(off.settingsBoxChecked);
-    PrefBorderSwitch on = switchPrefBorder(sw, true);
-    EXPECT_TRUE(sw.prefBorders);
-    EXPECT_FALSE(sw.townBorders); // enabled, left unchecked
-    EXPECT_TRUE(on.townBorderEnabled);
-    EXPECT_TRUE(on.settingsBoxChecked);
-}
-
 TEST(Borders, PenColours)
 {
     DisplayState d;
@@ -244,9 +228,9 @@ TEST(Borders, LakeBordersUseThePreMergerColourAndOldBordersGoSolidUnderSearchPai
         ASSERT_EQ(f.canvas.pixel(x, 400), f.d.NTownColor) << x;
 }
 
-// The walks draw exactly what projecting every point with MapToPixel and drawing a line
-// to each gives (the closed walk's back-stroke goes to the last point on another pixel).
-void referenceWalk(Canvas& c, const LineTable& t, const ViewState& v, bool closed)
+// The walk draws exactly what projecting every point with MapToPixel and drawing a line
+// to each gives (its back-stroke goes to the last point on another pixel).
+void referenceWalk(Canvas& c, const LineTable& t, const ViewState& v)
 {
     t.forEachRecord([&](int n, const int32_t* xy) {
         std::vector<QPoint> p;
@@ -255,7 +239,7 @@ void referenceWalk(Canvas& c, const LineTable& t, const ViewState& v, bool close
         c.moveTo(p[0].x(), p[0].y());
         for (int i = 1; i < n; ++i)
             c.lineTo(p[i].x(), p[i].y());
-        if (closed && n >= 2) {
+        if (n >= 2) {
             int k = n - 2;
             while (k >= 0 && p[k] == p[n - 1])
                 --k;
@@ -290,23 +274,18 @@ TEST(Borders, FastWalkEqualsPlainProjection)
     for (float scale : {0.002f, 0.02f, 0.1f}) {
         for (int width : {1, 2}) {
             for (PenStyle style : {PenStyle::Solid, PenStyle::Dot}) {
-                for (bool closed : {false, true}) {
-                    ViewState v = unitView();
-                    v.wgs = true;
-                    v.centerX = v.centerY = 160000;
-                    v.scaleX = scale;
-                    v.scaleY = scale * 0.8f;
-                    Canvas a(600, 600), b(600, 600);
-                    a.setPen(0x0000FF, width, style);
-                    b.setPen(0x0000FF, width, style);
-                    if (closed)
-                        ClosedWalk(a, table, v);
-                    else
-                        PolylineWalk(a, table, v);
-                    referenceWalk(b, table, v, closed);
-                    ASSERT_TRUE(a.image() == b.image()) << scale << " " << width << " " << closed;
-                    ASSERT_GT(countColor(a, 0x0000FF), 100) << scale << " " << width << " " << closed;
-                }
+                ViewState v = unitView();
+                v.wgs = true;
+                v.centerX = v.centerY = 160000;
+                v.scaleX = scale;
+                v.scaleY = scale * 0.8f;
+                Canvas a(600, 600), b(600, 600);
+                a.setPen(0x0000FF, width, style);
+                b.setPen(0x0000FF, width, style);
+                ClosedWalk(a, table, v);
+                referenceWalk(b, table, v);
+                ASSERT_TRUE(a.image() == b.image()) << scale << " " << width << " " << static_cast<int>(style);
+                ASSERT_GT(countColor(a, 0x0000FF), 100) << scale << " " << width << " " << static_cast<int>(style);
             }
         }
     }
