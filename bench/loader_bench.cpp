@@ -142,7 +142,7 @@ void BM_ParseAllAreasInMemory(benchmark::State& state)
         for (size_t i = 0; i < files.size(); ++i)
             loader.readMapFile(files[i], static_cast<int>(i) + 1, "bench");
         loader.finish();
-        benchmark::DoNotOptimize(store.extent);
+        benchmark::DoNotOptimize(store.dataExtent);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }

@@ -41,7 +41,7 @@ struct Scene : DrawingScene {
         sw.townNames = false;
         sw.searchPaint = false;
         display.wardBordersDotted = false;
-        ok = DrawMap(ctx, state, RenderHooks{}).drawn;
+        ok = draw(RenderHooks{}).drawn;
         drawn = canvas.image().copy();
     }
 };

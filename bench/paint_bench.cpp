@@ -68,7 +68,7 @@ void BM_PaintReplay1300(benchmark::State& state)
         state.SkipWithError("no real map data (OBORO_N03_DIR or data/)");
         return;
     }
-    DrawMap(j.ctx, j.state, RenderHooks{});
+    j.draw(RenderHooks{});
     const QImage drawn = j.canvas.image().copy();
     const PaintView pv = j.paintView();
     for (auto _ : state) {
@@ -91,10 +91,10 @@ void BM_PaintedRedraw(benchmark::State& state)
     }
     RenderHooks hooks;
     const PaintView pv = j.paintView();
-    hooks.paintReplay = [&](RenderContext& c) { replayPaint(c.canvas, pv, j.records); };
+    hooks.paintReplay = [&](const RenderContext& c) { replayPaint(c.canvas, pv, j.records); };
     j.tools.paintReplay = true;
     for (auto _ : state)
-        DrawMap(j.ctx, j.state, hooks);
+        j.draw(hooks);
 }
 BENCHMARK(BM_PaintedRedraw)->Unit(benchmark::kMillisecond);
 

@@ -88,7 +88,7 @@ void syntheticStore(MapStore& s)
         xy[2 * (n - 1) + 1] = xy[1];
         s.line(LineKind::Coast).append(xy.data(), n);
     }
-    s.extent = Extent{0, 0, 310000, 340000};
+    s.dataExtent = Extent{0, 0, 310000, 340000};
     s.selectedAreas.clear();
     for (int a = 1; a <= kAreaCount; ++a)
         s.selectedAreas.push_back(a);
@@ -148,7 +148,7 @@ void BM_DrawMap(benchmark::State& state)
     Scene s(static_cast<int>(state.range(0)));
     const RenderHooks hooks;
     for (auto _ : state) {
-        const DrawResult r = DrawMap(s.ctx, s.state, hooks);
+        const DrawResult r = s.draw(hooks);
         benchmark::DoNotOptimize(r.drawn);
     }
     state.counters["points"] = static_cast<double>(pointCount(s.store));
@@ -160,7 +160,7 @@ BENCHMARK(BM_DrawMap)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 void BM_QPainterPolyline(benchmark::State& state)
 {
     Scene s(static_cast<int>(state.range(0)));
-    DrawMap(s.ctx, s.state, RenderHooks{}); // scales and image side of the drawing
+    s.draw(RenderHooks{}); // scales and image side of the drawing
     struct Group {
         QPen pen;
         std::vector<std::vector<QPoint>> records;
@@ -214,7 +214,7 @@ void BM_DrawMapN03Simplified(benchmark::State& state)
     SetUpView(s.view, s.store, kAreaCount);
     s.view.sizeFactor = static_cast<int>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawMap(s.ctx, s.state, RenderHooks{}).drawn);
+        benchmark::DoNotOptimize(s.draw(RenderHooks{}).drawn);
     state.counters["points"] = static_cast<double>(pointCount(s.store));
     if (qEnvironmentVariableIsSet("OBORO_WRITE_PNG"))
         s.canvas.image().save(QStringLiteral("/tmp/oboro_n03_%1.png").arg(s.view.imageSide));
@@ -226,7 +226,7 @@ void BM_WritePicture(benchmark::State& state)
 {
     Scene s(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        DrawMap(s.ctx, s.state, RenderHooks{});
+        s.draw(RenderHooks{});
     s.canvas.image().save(QStringLiteral("/tmp/oboro_render_bench_%1.png").arg(s.view.imageSide));
 }
 BENCHMARK(BM_WritePicture)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,6 @@
 // by OBORO_N03_DIR, else the bundled data/); without it a synthetic folder of about the
 // size of all Japan is made once (the label says which).
 //   BM_SearchIndexed   a search answered from the name index (52 file checks included)
-//   BM_SearchFileScan  the same answer by reading and scanning every map file
 //   BM_SearchFirst     the first search after invalidate(): the index is built
 //   BM_SearchAndShow   search and show: the area loaded alone and the view set up
 #include "bench/realdata.h"
@@ -124,23 +123,6 @@ void BM_SearchIndexed(benchmark::State& state)
     label(state);
 }
 BENCHMARK(BM_SearchIndexed)->Unit(benchmark::kMicrosecond);
-
-void BM_SearchFileScan(benchmark::State& state)
-{
-    fixture();
-    const std::string sjis = utf8ToSjis(kName).value();
-    for (auto _ : state) {
-        int found = 0;
-        for (int area = 1; area <= kAreaCount; ++area) {
-            const std::optional<std::string> bytes = readWholeFile(mapFilePath(area));
-            if (bytes && scanMapText(*bytes, area, sjis))
-                ++found;
-        }
-        benchmark::DoNotOptimize(found);
-    }
-    label(state);
-}
-BENCHMARK(BM_SearchFileScan)->Unit(benchmark::kMillisecond);
 
 void BM_SearchFirst(benchmark::State& state)
 {

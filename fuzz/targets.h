@@ -142,7 +142,7 @@ inline void mapFileInput(const uint8_t* data, size_t size)
     for (const OfficeLocation& o : store.officeLocations)
         check(sjisLength(o.mark) <= 7 && sjisLength(o.text) <= 31);
     if (loader.anyPoint())
-        check(store.extent.minX <= store.extent.maxX && store.extent.minY <= store.extent.maxY);
+        check(store.dataExtent.minX <= store.dataExtent.maxX && store.dataExtent.minY <= store.dataExtent.maxY);
 }
 
 // The designated-city and duplicate-name lists.
@@ -257,7 +257,6 @@ inline void legendInput(const uint8_t* data, size_t size)
     check(s->rowCount == clean.rowCount && s->x == clean.x && s->y == clean.y && s->fontSize == clean.fontSize &&
           s->sampleWidth == clean.sampleWidth && s->sampleHeight == clean.sampleHeight && s->gap == clean.gap);
     const std::vector<std::string> lines = legendFileLines(clean);
-    check(legendLineCount(lines, 0) == lines.size());
     CountingSink again;
     const std::optional<LegendSettings> back = parseLegendLines(lines, 0, LegendSettings{}, "fuzz.exp", again);
     check(back.has_value() && again.count == 0 && *back == clean);

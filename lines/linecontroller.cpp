@@ -9,7 +9,7 @@ LineController::LineController(MapContext& map, QObject* parent) : QObject(paren
 
 Layer LineController::displayedLayer() const
 {
-    return [this](RenderContext& ctx) {
+    return [this](const RenderContext& ctx) {
         if (!displayed_.shown)
             return;
         for (const DisplayedLineFile& f : displayed_.files)
@@ -19,7 +19,7 @@ Layer LineController::displayedLayer() const
 
 Layer LineController::editedLineLayer() const
 {
-    return [this](RenderContext& ctx) {
+    return [this](const RenderContext& ctx) {
         const LineEditor& e = editor_;
         if (!e.shown || e.line.points.empty())
             return;

@@ -304,7 +304,7 @@ void MapLoader::finish()
                        MessageIcon::Exclamation);
     }
     if (anyPoint_)
-        s_.extent = widenExtent(minX_, minY_, maxX_, maxY_);
+        s_.dataExtent = widenExtent(minX_, minY_, maxX_, maxY_);
 }
 
 Extent widenExtent(int64_t minX, int64_t minY, int64_t maxX, int64_t maxY)
@@ -360,7 +360,7 @@ bool loadMapFiles(MapStore& store, const std::vector<int>& areas, const LoadOpti
     store.oldNames = std::move(fresh.oldNames);
     store.newNames = std::move(fresh.newNames);
     store.officeLocations = std::move(fresh.officeLocations);
-    store.extent = fresh.extent;
+    store.dataExtent = fresh.dataExtent;
     store.selectedAreas = areas;
     store.municipalityCodes = readMunicipalityCodeList(sink);
     return true;
@@ -370,13 +370,6 @@ int scanDataDate()
 {
     const std::optional<QDate> d = boundaryDataDate(programFolder());
     return d && d->isValid() ? (d->year() - 1980) * 10000 + d->month() * 100 + d->day() : 0;
-}
-
-std::string formatDataDate(int date)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d/%02d/%02d", date / 10000 + 1980, date / 100 % 100, date % 100);
-    return buf;
 }
 
 } // namespace oboro

@@ -39,7 +39,7 @@ std::string officeLocationFilePath(int area); // "\\MAPDATA\\OfficeLoc\\%02d市�
 
 // Loads the map files of `areas` in the order given, then the office location files of
 // every area but 52, then widens the extent. The load goes into a fresh store; only when
-// every file could be read are the line tables, name tables, office locations and extent
+// every file could be read are the line tables, name tables, office locations and data extent
 // of `store` replaced by it (and store.selectedAreas set to `areas`); the other fields of
 // `store` are kept. On false `store` is untouched and, when given, *missingFile names the
 // file that could not be opened; the caller shows kMapFileNotFoundText.
@@ -52,17 +52,17 @@ bool loadMapFiles(MapStore& store, const std::vector<int>& areas, const LoadOpti
 // them here; tests and fuzzers feed text directly).
 class MapLoader {
 public:
-    // Empties the map data of `target` (line tables, name tables, office locations, extent).
+    // Empties the map data of `target` (line tables, name tables, office locations, data extent).
     MapLoader(MapStore& target, const LoadOptions& opt, MessageSink& sink);
 
     // One map file of area `area`; fileName names it in messages.
     void readMapFile(std::string_view bytes, int area, const std::string& fileName);
     // One office location file.
     void readOfficeLocations(std::string_view bytes, const std::string& fileName);
-    // The capacity messages and the widening of the extent.
+    // The capacity messages and the widening of the data extent.
     void finish();
 
-    // True once any line point was read (otherwise the extent keeps its empty start values).
+    // True once any line point was read (otherwise the data extent keeps its empty start values).
     bool anyPoint() const { return anyPoint_; }
 
 private:
@@ -93,7 +93,5 @@ Extent widenExtent(int64_t minX, int64_t minY, int64_t maxX, int64_t maxY);
 // date of SOURCE.txt, else the newest map file date) as (year − 1980) × 10000 + month ×
 // 100 + day; 0 when there is none.
 int scanDataDate();
-// "%d/%02d/%02d" of such a date.
-std::string formatDataDate(int date);
 
 } // namespace oboro

@@ -81,7 +81,7 @@ void MapStore::clearMapData()
     oldNames.entries.clear();
     newNames.entries.clear();
     officeLocations.clear();
-    extent = Extent{};
+    dataExtent = Extent{};
 }
 
 } // namespace oboro

@@ -167,9 +167,9 @@ struct MapStore {
     // The code list of all Japan, read with every load (empty for a folder without one).
     std::vector<MunicipalityCode> municipalityCodes;
 
-    // After a load the bounding box of all line points, widened by 3 %; from the first
-    // drawing on, the visible extent.
-    Extent extent;
+    // The bounding box of all line points of the load, widened by 3 % (written by the
+    // loader only; the visible extent is the view's).
+    Extent dataExtent;
 
     // Date the boundary data is as of (SOURCE.txt's reference date, else the newest map
     // file date) as (year − 1980) × 10000 + month × 100 + day.

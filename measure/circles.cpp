@@ -420,9 +420,15 @@ void DistanceCircleModel::draw(Canvas& canvas, const ViewState& v)
     status = controls.addMode ? kCirclesAddedStatus : kCirclesDrawnStatus;
 }
 
+void DistanceCircleModel::mapDrawn()
+{
+    if (!controls.shown)
+        status = kCirclesHiddenText;
+}
+
 Layer DistanceCircleModel::layer()
 {
-    return [this](RenderContext& ctx) { draw(ctx.canvas, ctx.view); };
+    return [this](const RenderContext& ctx) { draw(ctx.canvas, ctx.view); };
 }
 
 } // namespace oboro

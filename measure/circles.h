@@ -76,6 +76,7 @@ inline constexpr const char* kPickCentreStatus = "距離円の中心を指定し
 inline constexpr const char* kCirclesAddedStatus = "距離円を追加しました";
 inline constexpr const char* kCirclesDrawnStatus = "距離円を描きました";
 inline constexpr const char* kCirclesDeletedStatus = "距離円を削除しました";
+inline constexpr const char* kCirclesHiddenText = "距離円は非表示です";
 inline constexpr const char* kAddModeStatus = "中心指定ボタンをクリックしてください";
 inline constexpr const char* kTypedCentreStatus = "中心経緯度設定モード";
 inline constexpr const char* kMouseCentreStatus = "中心マウス設定モード";
@@ -170,6 +171,9 @@ public:
 
     // The drawing layer: draws the sets when 距離円表示 is checked and updates the status.
     void draw(Canvas& canvas, const ViewState& v);
+    // After a drawing of the map, which calls the layer only while 距離円表示 is checked:
+    // with it unchecked the status says the circles are hidden.
+    void mapDrawn();
     // The layer for the render pipeline (the model must outlive it).
     Layer layer();
 

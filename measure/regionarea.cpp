@@ -290,16 +290,15 @@ SearchedAreaResult measureSearchedRegions(Canvas& canvas, const ViewState& v, co
 Layer searchedAreaLayer(std::function<std::optional<SearchedName>()> search,
                         std::function<void(const SearchedAreaResult&)> done)
 {
-    return [search = std::move(search), done = std::move(done)](RenderContext& ctx) {
+    return [search = std::move(search), done = std::move(done)](const RenderContext& ctx) {
         const std::optional<SearchedName> searched = search ? search() : std::nullopt;
         if (!searched)
             return;
         const SearchedAnchors a = searchedAnchors(ctx.store, ctx.view, searched->name, searched->chosenMapUnits,
                                                   ctx.switches.preMergerBorders);
-        if (a.wardName)
-            ctx.display.wardBordersDotted = false;
-        const SearchedAreaResult r =
+        SearchedAreaResult r =
             measureSearchedRegions(ctx.canvas, ctx.view, ctx.display, a.anchors, ctx.display.TownPaintColor);
+        r.wardName = a.wardName;
         if (done)
             done(r);
     };

@@ -156,6 +156,7 @@ struct SearchedAreaResult {
     double areaKm2 = 0.0;
     double perimeterKm = 0.0;
     PanelUpdate panel;     // the figures, when the view can stay (see below)
+    bool wardName = false; // a ward name was measured (SearchedAnchors::wardName)
 };
 
 // Walks every anchor's region with its colour (the fill target rule), painting it in
@@ -174,9 +175,9 @@ PanelUpdate searchedAreaStartPanel();
 // gives up with "測定不能".
 // The search paint measuring the searched regions, as the drawing's layer (the hook
 // searchPaintWithArea): `search` tells the searched name and the position the search
-// chose for it (nothing: no search, nothing drawn); `done` receives the result, and
-// whether a ward name turned the dotted ward borders solid for the next drawing. The
-// walks paint the regions in the search paint colour (TownPaintColor).
+// chose for it (nothing: no search, nothing drawn); `done` receives the result, which
+// tells whether a ward name was measured (its dotted borders go solid for the next
+// drawing). The walks paint the regions in the search paint colour (TownPaintColor).
 struct SearchedName {
     std::string name;
     std::optional<QPoint> chosenMapUnits;

@@ -187,16 +187,6 @@ std::vector<std::string> legendFileLines(const LegendSettings& s)
     return out;
 }
 
-size_t legendLineCount(const std::vector<std::string>& lines, size_t firstLine)
-{
-    if (firstLine >= lines.size())
-        return 0;
-    const std::optional<int> n = strictInt(fieldOr(splitFields(lines[firstLine], SplitMode::Strict), 0));
-    if (!n || *n < kLegendRowCountRange.min || *n > kLegendRowCountRange.max)
-        return 0;
-    return 11 + static_cast<size_t>(*n);
-}
-
 std::optional<LegendSettings> parseLegendLines(const std::vector<std::string>& lines, size_t firstLine,
                                                const LegendSettings& base, const std::string& fileName,
                                                MessageSink& sink)

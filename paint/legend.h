@@ -87,9 +87,6 @@ std::vector<std::string> legendFileLines(const LegendSettings& s);
 std::optional<LegendSettings> parseLegendLines(const std::vector<std::string>& lines, size_t firstLine,
                                                const LegendSettings& base, const std::string& fileName,
                                                MessageSink& sink);
-// The number of lines the legend of these lines takes (11 + row count), or 0 when the
-// row count line is not readable.
-size_t legendLineCount(const std::vector<std::string>& lines, size_t firstLine);
 
 // Reads a legend file. Unreadable or malformed files are told and give nothing.
 std::optional<LegendSettings> readLegendFile(const std::string& path, const LegendSettings& base, MessageSink& sink);

@@ -61,7 +61,7 @@ QRect drawLegend(Canvas& c, const LegendSettings& s, int side)
 
 DrawnLayer legendLayer(const LegendSettings& settings, std::function<void(const RenderContext&, const QRect&)> drawnAt)
 {
-    return [&settings, drawnAt = std::move(drawnAt)](RenderContext& ctx) {
+    return [&settings, drawnAt = std::move(drawnAt)](const RenderContext& ctx) {
         const QRect box = drawLegend(ctx.canvas, settings, ctx.view.imageSide);
         if (drawnAt)
             drawnAt(ctx, box);

@@ -54,16 +54,14 @@ namespace {
 // one nearest to the record's pixel, taken to the middle of its block in the larger one.
 class ReferencePicture {
 public:
-    ReferencePicture(RenderContext& ctx, const Layer* borderLines)
+    ReferencePicture(const RenderContext& ctx, const Layer* borderLines)
         : display_(ctx.display), scale_(ctx.canvas.detailScale())
     {
         view_ = ctx.view;
         view_.sizeFactor = kLargestScreenSide / 600;
         view_.reductionDivisor = 1;
         view_.printing = false;
-        const Extent kept = ctx.store.extent;
-        RecomputeView(view_, ctx.store);
-        ctx.store.extent = kept;
+        RecomputeView(view_);
         lines_.resize(kLargestScreenSide, kLargestScreenSide, display_.BackColor);
         DrawBoundaryLines(lines_, ctx.store, view_, display_, ctx.switches);
         if (borderLines && *borderLines && ctx.tools.paintBorderLines && ctx.tools.lineFilesListed) {
@@ -142,7 +140,7 @@ private:
 Layer paintReplayLayer(const PaintRecords& records, const Layer* borderLines)
 {
     const PaintRecords* r = &records;
-    return [r, borderLines](RenderContext& ctx) {
+    return [r, borderLines](const RenderContext& ctx) {
         if (r->count() == 0)
             return;
         PaintView view = paintViewOf(ctx.canvas, ctx.view, ctx.display, ctx.store);

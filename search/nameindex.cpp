@@ -42,20 +42,6 @@ bool nameRecordOf(std::string_view line, std::string_view& name, NameOccurrence&
 
 } // namespace
 
-std::optional<NameOccurrence> scanMapText(std::string_view bytes, int area, std::string_view sjisName)
-{
-    RawLines lines(bytes);
-    std::string_view line, name;
-    NameOccurrence occ;
-    while (lines.next(line)) {
-        if (nameRecordOf(line, name, occ) && name == sjisName) {
-            occ.area = area;
-            return occ;
-        }
-    }
-    return std::nullopt;
-}
-
 MapNameIndex::MapNameIndex() : areas_(kAreaCount + 1) {}
 
 MapNameIndex::FileStamp MapNameIndex::stampOf(const std::string& path)

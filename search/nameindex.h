@@ -73,8 +73,4 @@ private:
     int filesRead_ = 0;
 };
 
-// Scan of one map file text for the first record of a name, as the index answers it
-// (the reference the index is tested against).
-std::optional<NameOccurrence> scanMapText(std::string_view bytes, int area, std::string_view sjisName);
-
 } // namespace oboro

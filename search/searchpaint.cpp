@@ -46,7 +46,7 @@ std::vector<SearchPaintPoint> searchPaintPoints(const LastSearch& last, const Ma
     return out;
 }
 
-int applySearchPaint(RenderContext& ctx, const std::vector<SearchPaintPoint>& points)
+int applySearchPaint(const RenderContext& ctx, const std::vector<SearchPaintPoint>& points)
 {
     const Color colour = ctx.display.TownPaintColor;
     int filled = 0;
@@ -66,12 +66,11 @@ int applySearchPaint(RenderContext& ctx, const std::vector<SearchPaintPoint>& po
 Layer searchPaintLayer(const MunicipalitySearch& search)
 {
     const MunicipalitySearch* s = &search;
-    return [s](RenderContext& ctx) {
-        const LastSearch& last = s->last();
-        if (last.valid && endsWithKu(last.name))
-            ctx.display.wardBordersDotted = false; // ward borders solid from the next drawing on
-        applySearchPaint(ctx, searchPaintPoints(last, ctx.store, ctx.switches.preMergerBorders));
+    return [s](const RenderContext& ctx) {
+        applySearchPaint(ctx, searchPaintPoints(s->last(), ctx.store, ctx.switches.preMergerBorders));
     };
 }
+
+bool searchPaintsAWard(const LastSearch& last) { return last.valid && endsWithKu(last.name); }
 
 } // namespace oboro

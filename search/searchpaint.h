@@ -24,10 +24,13 @@ std::vector<SearchPaintPoint> searchPaintPoints(const LastSearch& last, const Ma
 
 // Fills the regions of the points on the drawn picture with display.TownPaintColor.
 // Returns the number of regions filled.
-int applySearchPaint(RenderContext& ctx, const std::vector<SearchPaintPoint>& points);
+int applySearchPaint(const RenderContext& ctx, const std::vector<SearchPaintPoint>& points);
 
-// The layer for RenderHooks::searchPaint; search must outlive it. A ward name also turns
-// the ward dotted lines off, so ward borders are solid and hold the fill.
+// The layer for RenderHooks::searchPaint; search must outlive it.
 Layer searchPaintLayer(const MunicipalitySearch& search);
+
+// The last search was a ward: after a drawing that painted it the ward dotted lines go
+// off, so ward borders are solid and hold the fill from the next drawing on.
+bool searchPaintsAWard(const LastSearch& last);
 
 } // namespace oboro

@@ -392,8 +392,8 @@ RangeOutcome MapSession::releaseRange()
     useMapTool(MouseToolId::Navigate);
     overlay.rangeSquare.reset();
     overlay.rangeText.clear();
-    const BackEntry before = currentView(view_, store_);
-    if (!applyRange(view_, store_, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
+    const BackEntry before = currentView(view_);
+    if (!applyRange(view_, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
         // Refused: dragging ends now; the timer brings back the standard range.
         view_.rangeDragging = false;
         rangeRefused = true;
@@ -500,7 +500,7 @@ bool MapSession::goBack()
 {
     if (viewLocked())
         return false;
-    if (!backHistory.back(view_, store_))
+    if (!backHistory.back(view_))
         return false;
     view_.rangeApplied = false;
     redraw();
@@ -689,7 +689,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 
 // ----------------------------------------------------------------------------- drawing
 
-void MapSession::drawNamesOverPaint(RenderContext& ctx)
+void MapSession::drawNamesOverPaint(const RenderContext& ctx)
 {
     // The paint tool's 市町村名: names written over the fills.
     if (hooks_.townNames && ctx.switches.townNames)
@@ -725,18 +725,21 @@ void MapSession::draw()
     tools.distanceCircles = circles.controls.shown; // 距離円表示
     tools.legendShown = switches_.legend;             // the legend follows 地図凡例
     sceneOfFeatures(tools);
-    RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
-    const DrawResult r = DrawMap(ctx, renderState_, hooks_);
+    const RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
+    const DrawResult r = DrawMap(ctx, PrepareDrawing(view_, switches_), hooks_);
+    RecordDrawing(renderState_, r, canvas_);
     tools.paintReplay = replay;
     if (r.drawn && painting_) {
         hooks_.paintReplay(ctx);
         if (paintOptions.namesOverPaint)
             drawNamesOverPaint(ctx);
     }
-    if (r.townNameUnchecked) // the drawing unchecked the names: their readings go with them
-        applyRules(Switch::Readings, false);
-    if (r.drawn && !r.distanceCircleText.empty())
-        circles.status = r.distanceCircleText;
+    if (r.drawn)
+        circles.mapDrawn();
+    // A searched ward that was painted keeps its borders solid from the next drawing on.
+    if (r.mapDrawn && switches_.searchPaint
+        && (switches_.searchTotalArea ? searchedArea && searchedArea->wardName : searchPaintsAWard(search.last())))
+        display_.wardBordersDotted = false;
     lastDraw_ = r;
     drawing_ = false;
     if (r.view.refused) {

@@ -441,7 +441,7 @@ private:
     bool anyMapTool() const;
     bool loadInto(const std::vector<int>& areas);
     void preparePainting();
-    void drawNamesOverPaint(RenderContext& ctx);
+    void drawNamesOverPaint(const RenderContext& ctx);
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);

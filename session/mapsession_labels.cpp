@@ -36,7 +36,7 @@ std::string tableFullText()
 
 void MapSession::installLabelLayers()
 {
-    hooks_.labels = [this](RenderContext& c) { labelPainter.draw(c.canvas, c.view, c.display, labels, labelControls.look); };
+    hooks_.labels = [this](const RenderContext& c) { labelPainter.draw(c.canvas, c.view, c.display, labels, labelControls.look); };
 }
 
 void MapSession::openLabelWindow()
@@ -457,7 +457,7 @@ bool MapSession::writeNamesAsLabels(const std::string& path, bool preMerger)
 
 void MapSession::fillLabelsInView()
 {
-    labelsInView = labelsInExtent(labels, store_.extent);
+    labelsInView = labelsInExtent(labels, view_.extent);
     emit changed();
 }
 

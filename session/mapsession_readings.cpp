@@ -25,7 +25,7 @@ void carryEdits(std::vector<NameListRow>& rows, const std::vector<NameListRow>& 
 
 void MapSession::installReadingsLayer()
 {
-    hooks_.readings = [this](RenderContext& ctx) {
+    hooks_.readings = [this](const RenderContext& ctx) {
         std::optional<std::vector<NameListRow>> rows =
             oboro::buildNameList(ctx.store, ctx.view, ctx.switches, nameListOptions, readings);
         if (!rows)
@@ -179,8 +179,7 @@ void MapSession::highlightNameListRow(int row)
     if (row < 0 || row >= static_cast<int>(nameList.size()) || !(view_.scaleX > 0.0f))
         return;
     const NameListRow& r = nameList[static_cast<size_t>(row)];
-    display_.updateTownFontPixels(view_.imageSide);
-    const int size = display_.TownFontPixels;
+    const int size = display_.townFontPixels(view_.imageSide);
     const QPoint anchor = MapToPixel(view_, r.x, r.y);
     if (tools.kanaOnly) {
         overlay.nameHighlight.push_back(PlacedText{anchor, r.reading, size, display_.KanaFontColor, kHighlightBrush});

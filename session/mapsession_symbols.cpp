@@ -15,7 +15,7 @@ QString MapSession::markFolder() const { return QString::fromStdString(programPa
 
 void MapSession::installSymbolLayers()
 {
-    hooks_.symbols = [this](RenderContext& ctx) {
+    hooks_.symbols = [this](const RenderContext& ctx) {
         symbolImages.setFolder(markFolder());
         drawStamps(ctx.canvas, ctx.view, stamps, symbolImages, ctx.messages);
     };

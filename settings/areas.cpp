@@ -31,13 +31,4 @@ const std::array<RegionInfo, kRegionCount>& regions()
     return r;
 }
 
-int regionOf(int code)
-{
-    for (int i = 0; i < kRegionCount; ++i)
-        for (int a : regions()[i].areas)
-            if (a == code)
-                return i;
-    return -1;
-}
-
 } // namespace oboro

@@ -24,8 +24,7 @@ void setStandardColors(DisplayState& d, bool soft)
         d.MountainColor = StdMountainColor;
     }
     d.KuColor = 9421963;
-    d.SavedBackColor = 16777190;
-    d.BackColor = 16777190;
+    d.setBackColor(16777190); // stays white under 背景色白
     d.FunColor = 12632256;
     d.WakuColor = 16744576;
 }
@@ -38,7 +37,6 @@ void applyStandardLook(DisplayState& d, bool soft)
     d.TownWidth = 1;
     d.WakuWidth = 2;
     d.TownFontSize = 8;
-    d.TownFontPixels = 8;
 }
 
 std::array<std::string, 3> imageSizeChoices(int divisor)

@@ -10,11 +10,11 @@ namespace oboro {
 
 // The colours of the 標準 button: the soft-tone column or the standard column.
 // Background (and the saved background), ward, ten-minute and frame colours are the
-// same in both.
+// same in both; under 背景色白 the standard background is kept for when it goes off.
 void setStandardColors(DisplayState& d, bool soft);
 
 // Everything 標準 puts back in the display state: the colours above, the three pen
-// widths 1, the frame width 2 and the name font size 8 (also in effect).
+// widths 1, the frame width 2 and the name font size 8.
 void applyStandardLook(DisplayState& d, bool soft);
 
 // Texts of the three image-size choices under a reduction divisor (1..5):

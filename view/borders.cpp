@@ -45,7 +45,7 @@ inline void insideLine(uint32_t* bits, long stride, int x0, int y0, int x1, int 
 // to the pixel the pen already stands on sets nothing and moves no dash phase, so such
 // lines are left out (at small scales most points of a record share pixels). Solid
 // lines of width 1 with both ends inside the picture are written directly.
-template <bool Closed> void walk(Canvas& c, const LineTable& table, const ViewState& v)
+void walk(Canvas& c, const LineTable& table, const ViewState& v)
 {
     const Projector project(v);
     const bool thin = c.penPixels() <= 1;
@@ -89,7 +89,7 @@ template <bool Closed> void walk(Canvas& c, const LineTable& table, const ViewSt
             ly = qy;
         }
         c.moveTo(lx, ly);
-        if (Closed && backStroke) {
+        if (backStroke) {
             // The back-stroke goes to the nearest earlier point on another pixel: a
             // stroke to a point on the same pixel would set nothing and leave a gap.
             if (prevX != lx || prevY != ly)
@@ -104,8 +104,7 @@ template <bool Closed> void walk(Canvas& c, const LineTable& table, const ViewSt
 
 } // namespace
 
-void PolylineWalk(Canvas& c, const LineTable& table, const ViewState& v) { walk<false>(c, table, v); }
-void ClosedWalk(Canvas& c, const LineTable& table, const ViewState& v) { walk<true>(c, table, v); }
+void ClosedWalk(Canvas& c, const LineTable& table, const ViewState& v) { walk(c, table, v); }
 
 Color prefBorderColor(const DisplayState& d) { return d.allInCoastColor ? d.CoastColor : d.PrefColor; }
 
@@ -180,19 +179,6 @@ void DrawBoundaryLines(Canvas& c, const MapStore& store, const ViewState& v, con
         c.setPen(oldBorderColor(d), d.TownWidth, style(d.lakeBordersDotted));
         ClosedWalk(c, store.line(LineKind::LakeBorder), v);
     }
-}
-
-PrefBorderSwitch switchPrefBorder(MainSwitches& sw, bool checked)
-{
-    PrefBorderSwitch out;
-    sw.prefBorders = checked;
-    out.settingsBoxChecked = checked;
-    out.townBorderEnabled = checked;
-    if (!checked && sw.townBorders) {
-        sw.townBorders = false;
-        out.townBorderUnchecked = true;
-    }
-    return out;
 }
 
 } // namespace oboro

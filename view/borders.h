@@ -9,11 +9,10 @@
 
 namespace oboro {
 
-// Polyline walk: per record, move to the first projected point and draw lines to the
-// others (a line does not set its end pixel; a record of one point draws nothing).
-void PolylineWalk(Canvas& c, const LineTable& table, const ViewState& v);
-// Closed walk: the polyline walk, then per record of two or more points a back-stroke
-// from the last point towards the point before it, which sets the last point's pixel.
+// Closed walk: per record, move to the first projected point and draw lines to the
+// others (a line does not set its end pixel; a record of one point draws nothing), then
+// for a record of two or more points a back-stroke from the last point towards the point
+// before it, which sets the last point's pixel.
 void ClosedWalk(Canvas& c, const LineTable& table, const ViewState& v);
 
 // Pen colours of the layers.
@@ -28,16 +27,5 @@ Color oldBorderColor(const DisplayState& d);   // layers 6 and 7
 // is not drawn leaves the pen as it was.
 void DrawBoundaryLines(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                        const MainSwitches& sw);
-
-// The main window's 都府県界 switch. Checking it checks the display settings' 都府県界
-// box and enables 市区町村界; unchecking it unchecks that box and unchecks and disables
-// 市区町村界 (whose own handling then turns the municipality names off). Either way the
-// caller redraws the map.
-struct PrefBorderSwitch {
-    bool settingsBoxChecked = false; // the display settings' 都府県界 box (CheckBox3)
-    bool townBorderEnabled = false;  // 市区町村界 enabled
-    bool townBorderUnchecked = false; // 市区町村界 was switched off (run its behaviour)
-};
-PrefBorderSwitch switchPrefBorder(MainSwitches& sw, bool checked);
 
 } // namespace oboro

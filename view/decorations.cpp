@@ -41,8 +41,8 @@ struct Grid {
     Projector proj;
     GraticuleRect rect;
 
-    Grid(RenderContext& ctx, DecorationState& st)
-        : c(ctx.canvas), e(ctx.store.extent), proj(unshifted(ctx.view))
+    Grid(const RenderContext& ctx, DecorationState& st)
+        : c(ctx.canvas), e(ctx.view.extent), proj(unshifted(ctx.view))
     {
         int pxl = 0, pyb = 0, pxr = 0, pyt = 0;
         proj(e.minX, e.minY, pxl, pyb);
@@ -105,7 +105,7 @@ float middleSideKm(const ViewState& v)
     return Distance(static_cast<float>(static_cast<int64_t>(b.x()) - a.x()) * 0.0001f, lat, 0.0f, lat);
 }
 
-void DrawGraticule(RenderContext& ctx, DecorationState& st)
+void DrawGraticule(const RenderContext& ctx, DecorationState& st)
 {
     Grid g(ctx, st);
     if (!g.sane())
@@ -141,7 +141,7 @@ void DrawGraticule(RenderContext& ctx, DecorationState& st)
         DrawApprovalNotice(ctx, st);
 }
 
-void DrawMapMesh(RenderContext& ctx, DecorationState& st)
+void DrawMapMesh(const RenderContext& ctx, DecorationState& st)
 {
     Grid g(ctx, st);
     if (!g.sane())
@@ -174,7 +174,7 @@ void DrawMapMesh(RenderContext& ctx, DecorationState& st)
     DrawDegreeLabels(ctx, st);
 }
 
-void DrawDegreeLabels(RenderContext& ctx, DecorationState& st)
+void DrawDegreeLabels(const RenderContext& ctx, DecorationState& st)
 {
     Grid g(ctx, st);
     if (!g.sane())
@@ -216,14 +216,14 @@ void DrawDegreeLabels(RenderContext& ctx, DecorationState& st)
     }
 }
 
-void DrawMeshNames(RenderContext& ctx, int level)
+void DrawMeshNames(const RenderContext& ctx, int level)
 {
     const TextFile file = readSjisFile(programPathf(kMeshNameFilePattern, level));
     if (!file.ok())
         return;
     Canvas& c = ctx.canvas;
     const DisplayState& d = ctx.display;
-    const Extent& e = ctx.store.extent;
+    const Extent& e = ctx.view.extent;
     const int side = ctx.view.imageSide;
     const float km = middleSideKm(ctx.view);
     const float k = km <= side * 200.0f / 600.0f ? 1.25f
@@ -281,7 +281,7 @@ ScaleBarLayout scaleBarLayout(const ViewState& v)
     return l;
 }
 
-bool DrawScaleBar(RenderContext& ctx, DecorationState& st)
+bool DrawScaleBar(const RenderContext& ctx, DecorationState& st)
 {
     const ScaleBarLayout l = scaleBarLayout(ctx.view);
     st.kmPerDegree = l.kmPerDegree;
@@ -340,7 +340,7 @@ void dropScaleBar(ScaleBarState& s, int px, int py, int imageSide)
     s.y = truncClamp(static_cast<float>(py) / q);
 }
 
-void DrawCentreCross(RenderContext& ctx)
+void DrawCentreCross(const RenderContext& ctx)
 {
     Canvas& c = ctx.canvas;
     const int m = ctx.view.imageSide / 2;
@@ -352,7 +352,7 @@ void DrawCentreCross(RenderContext& ctx)
     c.lineTo(m, m + r);
 }
 
-void DrawApprovalNotice(RenderContext& ctx, const DecorationState& st)
+void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st)
 {
     if (st.approvalNotice.empty())
         return;
@@ -366,7 +366,7 @@ void DrawApprovalNotice(RenderContext& ctx, const DecorationState& st)
     c.textOut(at, at, st.approvalNotice);
 }
 
-void DrawCornerPrefName(RenderContext& ctx)
+void DrawCornerPrefName(const RenderContext& ctx)
 {
     if (ctx.store.selectedAreas.size() != 1)
         return;
@@ -384,7 +384,7 @@ void DrawCornerPrefName(RenderContext& ctx)
               areaInfo(ctx.store.selectedAreas[0]).name);
 }
 
-void DrawFrame(RenderContext& ctx)
+void DrawFrame(const RenderContext& ctx)
 {
     const DisplayState& d = ctx.display;
     if (!d.frame)
@@ -418,38 +418,6 @@ void DrawFrame(RenderContext& ctx)
     c.fillRect(n0, 0, n1, side);               // left
     c.fillRect(side - f1, 0, side - f0, side); // right
     c.brush = kept;
-}
-
-bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, RenderContext& ctx, DecorationState& st)
-{
-    if (!checked)
-        return false;
-    switch (which) {
-    case DecorationSwitch::CentreCross:
-        DrawCentreCross(ctx);
-        break;
-    case DecorationSwitch::ScaleBar:
-        DrawScaleBar(ctx, st);
-        break;
-    case DecorationSwitch::ApprovalNotice:
-        if (ctx.view.imageSide >= 200)
-            DrawApprovalNotice(ctx, st);
-        break;
-    case DecorationSwitch::CornerPrefName:
-        if (ctx.view.imageSide >= 300)
-            DrawCornerPrefName(ctx);
-        break;
-    }
-    return true;
-}
-
-void setGraticuleSwitch(MainSwitches& sw, bool on)
-{
-    sw.graticule = on;
-    if (on) {
-        sw.tenMinuteLines = true;
-        sw.degreeNumbers = true;
-    }
 }
 
 } // namespace oboro

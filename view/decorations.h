@@ -2,8 +2,7 @@
 // The decorations of the map picture: the graticule of whole degrees with ten-minute
 // lines and degree numbers, the survey mesh with its sheet names, the scale bar, the
 // centre cross, the data credit, the prefecture name in the lower-left corner and the
-// frame. The map calls them at fixed points of its drawing; the main window also draws
-// some of them straight onto the current picture when their switch is turned on.
+// frame. The map calls them at fixed points of its drawing.
 #include "common/canvas.h"
 #include "view/render.h"
 
@@ -47,14 +46,14 @@ float middleSideKm(const ViewState& v);
 
 // Graticule (経緯線(1度)) with ten-minute lines (経緯線(10分)) and degree numbers (経緯度,
 // 1度おき). Projects without the datum shift, so lines sit at whole map units.
-void DrawGraticule(RenderContext& ctx, DecorationState& st);
+void DrawGraticule(const RenderContext& ctx, DecorationState& st);
 // Survey mesh (メッシュ) with degree numbers, used in place of the graticule.
-void DrawMapMesh(RenderContext& ctx, DecorationState& st);
+void DrawMapMesh(const RenderContext& ctx, DecorationState& st);
 // Degree numbers of the whole-degree lines (part of the two grids).
-void DrawDegreeLabels(RenderContext& ctx, DecorationState& st);
+void DrawDegreeLabels(const RenderContext& ctx, DecorationState& st);
 // Mesh sheet names of level 1 (地図名) or 2 (細分名) from kMeshNameFilePattern below the
 // program folder. A missing or unreadable file draws nothing.
-void DrawMeshNames(RenderContext& ctx, int level);
+void DrawMeshNames(const RenderContext& ctx, int level);
 
 // How the scale bar divides for a view.
 struct ScaleBarLayout {
@@ -69,28 +68,19 @@ struct ScaleBarLayout {
 ScaleBarLayout scaleBarLayout(const ViewState& v);
 // Draws the bar at its position (a position outside the picture is moved back in).
 // Returns whether a bar was drawn; keeps its size in st.scaleBar.
-bool DrawScaleBar(RenderContext& ctx, DecorationState& st);
+bool DrawScaleBar(const RenderContext& ctx, DecorationState& st);
 // The box a press must be strictly inside to drag the bar (5 units of the 600-pixel
 // picture around it).
 QRect scaleBarHitBox(const ScaleBarState& s, int imageSide);
 // The bar dropped with its top-left corner at pixel (px, py).
 void dropScaleBar(ScaleBarState& s, int px, int py, int imageSide);
 
-void DrawCentreCross(RenderContext& ctx);
+void DrawCentreCross(const RenderContext& ctx);
 // The credit line; nothing when the data asks for none.
-void DrawApprovalNotice(RenderContext& ctx, const DecorationState& st);
+void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st);
 // The name of the one selected area in the lower-left corner (nothing with several).
-void DrawCornerPrefName(RenderContext& ctx);
+void DrawCornerPrefName(const RenderContext& ctx);
 // The frame (地図枠) when its box is checked.
-void DrawFrame(RenderContext& ctx);
-
-// Turning a switch on draws its decoration straight onto the current picture; turning
-// it off needs a whole new drawing. Returns true when the picture was drawn on here,
-// false when the caller must redraw the map (switch off, or the picture too small for it).
-enum class DecorationSwitch { CentreCross, ScaleBar, ApprovalNotice, CornerPrefName };
-bool DrawDecorationOnSwitch(DecorationSwitch which, bool checked, RenderContext& ctx, DecorationState& st);
-
-// 経緯線(1度): turning it on also turns on the ten-minute lines and the degree numbers.
-void setGraticuleSwitch(MainSwitches& sw, bool on);
+void DrawFrame(const RenderContext& ctx);
 
 } // namespace oboro

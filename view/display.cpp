@@ -15,9 +15,21 @@ int TownFontPixels(int townFontSize, bool fixedSize, int imageSide)
 
 DetailScale detailScaleFor(int imageSide) { return DetailScale::of(imageSide, kLargestScreenSide); }
 
-void DisplayState::updateTownFontPixels(int imageSide)
+int DisplayState::townFontPixels(int imageSide) const
 {
-    TownFontPixels = oboro::TownFontPixels(TownFontSize, fixedNameSize, imageSide);
+    return TownFontPixels(TownFontSize, fixedNameSize, imageSide);
+}
+
+void DisplayState::setWhiteBackground(bool on)
+{
+    whiteBackground = on;
+    BackColor = on ? kWhite : SavedBackColor;
+}
+
+void DisplayState::setBackColor(Color c)
+{
+    SavedBackColor = c;
+    BackColor = whiteBackground ? kWhite : c;
 }
 
 } // namespace oboro

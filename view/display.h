@@ -39,7 +39,6 @@ struct DisplayState {
     int PrefWidth = 1;                  // 1..3
     int TownWidth = 1;                  // 1..3: municipal, old municipal, lake and ward borders
     int TownFontSize = 8;               // 4..50
-    int TownFontPixels = 8;
     int WakuWidth = 2;                  // frame width (UpDown5), 1..3
 
     // ---- drawing switches of the display settings window
@@ -70,12 +69,19 @@ struct DisplayState {
     bool officeNames = true;            // 名称表示
     bool softColours = false;           // ソフトカラー (only consulted by 標準)
     // Settings-window boxes the drawing reads as well.
-    bool whiteBackground = false;       // 背景色白: BackColor forced to white
+    bool whiteBackground = false;       // 背景色白: BackColor is white while it is on
     bool prefNameLabels = false;        // 都道府県名
     bool prefSeatLabels = false;        // 県庁所在地
 
-    // Recomputes TownFontPixels for an image side.
-    void updateTownFontPixels(int imageSide);
+    // The font size in effect for municipality names on a picture of imageSide pixels
+    // (TownFontPixels of TownFontSize and ﾌｫﾝﾄｻｲｽﾞ固定).
+    int townFontPixels(int imageSide) const;
+
+    // 背景色白 on or off: while it is on BackColor is white, otherwise the user's colour
+    // (SavedBackColor). Whatever sets whiteBackground or the background colour keeps this.
+    void setWhiteBackground(bool on);
+    // The user's background colour, in force unless 背景色白 is on.
+    void setBackColor(Color c);
 };
 
 // Font size in effect for municipality names. A fixed size is the size as set on screen

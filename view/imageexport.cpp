@@ -866,16 +866,4 @@ void CopyMapImage(const ExportSettings& settings, const ExportHooks& hooks, bool
         hooks.hideWait();
 }
 
-void CopyRangeSquare(int x0, int y0, int s, const ExportHooks& hooks)
-{
-    const QImage picture = hooks.redrawWithoutRubberBand ? hooks.redrawWithoutRubberBand()
-                           : hooks.currentPicture        ? hooks.currentPicture()
-                                                         : QImage();
-    const QImage square = rangeSquare(picture, x0, y0, s);
-    if (hooks.putOnClipboard)
-        hooks.putOnClipboard(square);
-    else
-        putImageOnClipboard(square);
-}
-
 } // namespace oboro

@@ -122,8 +122,6 @@ struct ExportHooks {
     std::function<void()> uncheckCentre;
     // Clipboard (default: the system clipboard).
     std::function<void(const QImage&)> putOnClipboard;
-    // The map redrawn without the rubber band (range square copies).
-    std::function<QImage()> redrawWithoutRubberBand;
 };
 
 enum class SaveOutcome { Cancelled, Saved, Failed };
@@ -140,8 +138,5 @@ SaveResult SaveMapImage(ImageFormat format, const ExportSettings& settings, cons
 // Copies the whole picture to the clipboard (drawn at its side above 600 pixels, with
 // the progress texts) and sets clipboardUsed.
 void CopyMapImage(const ExportSettings& settings, const ExportHooks& hooks, bool& clipboardUsed);
-
-// Copies the s × s square at (x0, y0) of the map redrawn without the rubber band.
-void CopyRangeSquare(int x0, int y0, int s, const ExportHooks& hooks);
 
 } // namespace oboro

@@ -6,24 +6,24 @@ void installNameAndDecorationLayers(RenderHooks& hooks, const NameOptions& names
 {
     const NameOptions* opt = &names;
     DecorationState* st = &decorations;
-    hooks.townNames = [](RenderContext& c) {
+    hooks.townNames = [](const RenderContext& c) {
         DrawMunicipalityNames(c.canvas, c.store, c.view, c.display, c.switches);
     };
-    hooks.duplicateNames = [opt](RenderContext& c) {
+    hooks.duplicateNames = [opt](const RenderContext& c) {
         DrawDuplicateListNames(c.canvas, c.store, c.view, c.display, c.switches, *opt);
     };
-    hooks.cityNames = [opt](RenderContext& c) {
+    hooks.cityNames = [opt](const RenderContext& c) {
         DrawDesignatedCityNames(c.canvas, c.store, c.view, c.display, c.switches, *opt);
     };
-    hooks.graticule = [st](RenderContext& c) { DrawGraticule(c, *st); };
-    hooks.mesh = [st](RenderContext& c) { DrawMapMesh(c, *st); };
-    hooks.prefNameCorner = [](RenderContext& c) { DrawCornerPrefName(c); };
-    hooks.centreMark = [](RenderContext& c) { DrawCentreCross(c); };
-    hooks.approvalNotice = [st](RenderContext& c) { DrawApprovalNotice(c, *st); };
-    hooks.meshNames = [](RenderContext& c) { DrawMeshNames(c, 1); };
-    hooks.meshNames2 = [](RenderContext& c) { DrawMeshNames(c, 2); };
-    hooks.scaleBar = [st](RenderContext& c) { return DrawScaleBar(c, *st); };
-    hooks.frame = [](RenderContext& c) { DrawFrame(c); };
+    hooks.graticule = [st](const RenderContext& c) { DrawGraticule(c, *st); };
+    hooks.mesh = [st](const RenderContext& c) { DrawMapMesh(c, *st); };
+    hooks.prefNameCorner = [](const RenderContext& c) { DrawCornerPrefName(c); };
+    hooks.centreMark = [](const RenderContext& c) { DrawCentreCross(c); };
+    hooks.approvalNotice = [st](const RenderContext& c) { DrawApprovalNotice(c, *st); };
+    hooks.meshNames = [](const RenderContext& c) { DrawMeshNames(c, 1); };
+    hooks.meshNames2 = [](const RenderContext& c) { DrawMeshNames(c, 2); };
+    hooks.scaleBar = [st](const RenderContext& c) { return DrawScaleBar(c, *st); };
+    hooks.frame = [](const RenderContext& c) { DrawFrame(c); };
 }
 
 } // namespace oboro

@@ -47,8 +47,7 @@ void MapContext::setSwitches(const std::vector<std::pair<Switch, bool>>& values)
 
 void MapContext::setWhiteBackground(bool on)
 {
-    display_.whiteBackground = on;
-    display_.BackColor = on ? kWhite : display_.SavedBackColor;
+    display_.setWhiteBackground(on);
     emit displayChanged();
 }
 
@@ -66,12 +65,13 @@ void MapContext::setDisplayFlag(bool DisplayState::*item, bool on)
 
 void MapContext::setDisplayColor(Color DisplayState::*item, Color c)
 {
-    display_.*item = c;
     if (item == &DisplayState::BackColor) {
         // A chosen background is the user's colour: white goes off, and it is in force
         // at the next drawing.
-        display_.SavedBackColor = c;
         display_.whiteBackground = false;
+        display_.setBackColor(c);
+    } else {
+        display_.*item = c;
     }
     emit displayChanged();
 }
@@ -85,8 +85,7 @@ void MapContext::setDisplayValue(int DisplayState::*item, int value)
 void MapContext::setDisplay(const DisplayState& d)
 {
     display_ = d;
-    if (display_.whiteBackground)
-        display_.BackColor = kWhite;
+    display_.setWhiteBackground(d.whiteBackground); // keeps BackColor white while it is on
     emit displayChanged();
 }
 

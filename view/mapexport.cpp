@@ -63,9 +63,6 @@ QImage drawMapPicture(const MapScene& scene, int sizeFactor, int reduction, cons
     view.reductionDivisor = std::clamp(reduction, 1, 5);
     // The view as it is in force; a range being dragged on screen is not part of it.
     view.rangeDragging = false;
-    DisplayState display = scene.display;
-    MainSwitches switches = scene.switches;
-    ToolSwitches tools = scene.tools;
     RenderHooks hooks = scene.hooks;
     // The export tells its own progress instead of the please-wait notice.
     hooks.showPleaseWait = nullptr;
@@ -90,12 +87,9 @@ QImage drawMapPicture(const MapScene& scene, int sizeFactor, int reduction, cons
         report(DrawStatus::OutOfMemory);
         return {};
     }
-    RenderState state;
     CollectingSink messages;
-    RenderContext ctx{canvas, scene.store, view, display, switches, tools, messages};
-    const Extent kept = scene.store.extent;
-    const DrawResult result = DrawMap(ctx, state, hooks);
-    scene.store.extent = kept;
+    const RenderContext ctx{canvas, scene.store, view, scene.display, scene.switches, scene.tools, messages};
+    const DrawResult result = DrawMap(ctx, PrepareDrawing(view, scene.switches), hooks);
     if (result.cancelled) {
         report(DrawStatus::Cancelled);
         return {};

@@ -1,9 +1,8 @@
 #pragma once
 // The current map drawn once more at another size and written as a file: the print
 // export (pictures of 600 to 7200 pixels, the resolution written into the file) and the
-// headless command. The drawing runs on copies of the view, the display state and the
-// switches, on a picture of its own, in one piece; the store's visible extent is put
-// back afterwards, so the map on screen is left as it was.
+// headless command. The drawing runs on a copy of the view, on a picture of its own, in
+// one piece, so the map on screen is left as it was.
 #include "common/messages.h"
 #include "view/imageexport.h"
 #include "view/render.h"
@@ -17,7 +16,7 @@ namespace oboro {
 
 // The map as the main window holds it.
 struct MapScene {
-    MapStore& store; // its visible extent changes while drawing and is put back
+    const MapStore& store;
     const ViewState& view;
     const DisplayState& display;
     const MainSwitches& switches;

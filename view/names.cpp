@@ -52,9 +52,9 @@ void writeAt(Canvas& c, const DisplayState& d, const Projector& proj, int32_t x,
 }
 
 // The colour and background of the list names (duplicate-name and designated-city lists).
-void listNameFont(Canvas& c, const DisplayState& d, const NameOptions& opt)
+void listNameFont(Canvas& c, const DisplayState& d, int imageSide, const NameOptions& opt)
 {
-    c.setFont(d.TownFontPixels, d.allInCoastColor ? d.CoastColor : d.TownFontColor);
+    c.setFont(d.townFontPixels(imageSide), d.allInCoastColor ? d.CoastColor : d.TownFontColor);
     c.setBrush(opt.paintWhiteBackground ? kWhite : d.BackColor, BrushStyle::Solid);
 }
 
@@ -116,14 +116,13 @@ void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std
         reinterpret_cast<uint32_t*>(img.scanLine(k.y))[k.x] = k.p;
 }
 
-void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
+void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                            const MainSwitches& sw)
 {
     if (!sw.townNames)
         return;
-    d.updateTownFontPixels(v.imageSide);
     c.setPen(d.TownFontColor, c.pen.width, c.pen.style);
-    c.setFont(d.TownFontPixels, d.TownFontColor);
+    c.setFont(d.townFontPixels(v.imageSide), d.TownFontColor);
     c.setBrush(c.brush.color, BrushStyle::Solid);
     const Projector proj(v);
     const bool dup = sw.duplicateNames;
@@ -151,13 +150,12 @@ void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v,
     }
 }
 
-void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
+void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                             const MainSwitches& sw, const NameOptions& opt)
 {
     if (!sw.townNames)
         return;
-    d.updateTownFontPixels(v.imageSide);
-    listNameFont(c, d, opt);
+    listNameFont(c, d, v.imageSide, opt);
     const Projector proj(v);
     const bool old = preMergerView(sw);
     for (int area : store.selectedAreas) {
@@ -174,13 +172,12 @@ void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v
     }
 }
 
-void DrawDesignatedCityNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
+void DrawDesignatedCityNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                              const MainSwitches& sw, const NameOptions& opt)
 {
     if (!sw.townNames || !d.cityNames)
         return;
-    d.updateTownFontPixels(v.imageSide);
-    listNameFont(c, d, opt);
+    listNameFont(c, d, v.imageSide, opt);
     const Projector proj(v);
     const bool old = preMergerView(sw);
     for (const DesignatedCityEntry& e : store.designatedCities) {

@@ -28,14 +28,14 @@ struct NameOptions {
 void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std::string_view text, Color back);
 
 // The three layers, in the order the map calls them. Each returns at once when
-// 市区町村名 is unchecked. The font size in effect (TownFontPixels) is recomputed
-// for the image side first.
-void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
+// 市区町村名 is unchecked. The names are written in the font size in effect for the
+// image side (DisplayState::townFontPixels).
+void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                            const MainSwitches& sw);
-void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
+void DrawDuplicateListNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                             const MainSwitches& sw, const NameOptions& opt = {});
 // Only when 市名 is checked.
-void DrawDesignatedCityNames(Canvas& c, const MapStore& store, const ViewState& v, DisplayState& d,
+void DrawDesignatedCityNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                              const MainSwitches& sw, const NameOptions& opt = {});
 
 } // namespace oboro

@@ -87,7 +87,7 @@ void BackHistory::push(const BackEntry& e)
     entries_.push_back(e);
 }
 
-bool BackHistory::back(ViewState& v, MapStore& store)
+bool BackHistory::back(ViewState& v)
 {
     if (entries_.empty())
         return false;
@@ -97,17 +97,17 @@ bool BackHistory::back(ViewState& v, MapStore& store)
     v.centerY = e.centerY;
     v.magStep = e.magStep;
     v.magCount = e.magCount;
-    store.extent = Extent{e.minX, e.minY, e.maxX, e.maxY};
+    v.extent = Extent{e.minX, e.minY, e.maxX, e.maxY};
     return true;
 }
 
-BackEntry currentView(const ViewState& v, const MapStore& store)
+BackEntry currentView(const ViewState& v)
 {
-    return BackEntry{store.extent.maxX, store.extent.maxY, store.extent.minX, store.extent.minY,
-                     v.centerX,         v.centerY,         v.magStep,         v.magCount};
+    return BackEntry{v.extent.maxX, v.extent.maxY, v.extent.minX, v.extent.minY,
+                     v.centerX,     v.centerY,     v.magStep,     v.magCount};
 }
 
-bool applyRange(ViewState& v, MapStore& store, int x0, int y0, int s)
+bool applyRange(ViewState& v, int x0, int y0, int s)
 {
     const QPoint a = PixelToMap(v, x0, y0);         // (min x, max y)
     const QPoint b = PixelToMap(v, x0 + s, y0 + s); // (max x, min y)
@@ -118,7 +118,7 @@ bool applyRange(ViewState& v, MapStore& store, int x0, int y0, int s)
         v.rangeDragging = false;
         return false;
     }
-    store.extent = Extent{a.x(), b.y(), b.x(), a.y()};
+    v.extent = Extent{a.x(), b.y(), b.x(), a.y()};
     v.centerX = static_cast<int32_t>((static_cast<int64_t>(a.x()) + b.x()) / 2);
     v.centerY = static_cast<int32_t>((static_cast<int64_t>(a.y()) + b.y()) / 2);
     v.rangeDragging = true;

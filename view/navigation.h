@@ -1,7 +1,6 @@
 #pragma once
 // Moving around the map: magnification steps, moves, centring, the range square and
 // the back history. Each operation changes the view state; the caller redraws.
-#include "mapdata/store.h"
 #include "view/projection.h"
 
 #include <string>
@@ -59,20 +58,20 @@ public:
     void push(const BackEntry& e);
     bool empty() const { return entries_.empty(); }
     int count() const { return static_cast<int>(entries_.size()); }
-    // Restores the newest entry into the view and the extent; false when empty.
-    bool back(ViewState& v, MapStore& store);
+    // Restores the newest entry into the view and its visible extent; false when empty.
+    bool back(ViewState& v);
 
 private:
     std::vector<BackEntry> entries_;
 };
 
-// The view as a back entry (extent from the store, which holds the visible extent).
-BackEntry currentView(const ViewState& v, const MapStore& store);
+// The view as a back entry, with its visible extent.
+BackEntry currentView(const ViewState& v);
 
-// Release of a range drag: the square (x0, y0) side s becomes the new extent and
+// Release of a range drag: the square (x0, y0) side s becomes the new visible extent and
 // centre, and the range-applied flag is set. Refused (extent unchanged) when the
 // square is below 5 pixels or 4.9 km: the caller shows "指定エラー" and starts the timer.
 // On success range dragging stays on for the drawing that applies it.
-bool applyRange(ViewState& v, MapStore& store, int x0, int y0, int s);
+bool applyRange(ViewState& v, int x0, int y0, int s);
 
 } // namespace oboro

@@ -128,7 +128,7 @@ int setUpImageSide(const ViewState& v)
     return 600 / std::clamp(v.reductionDivisor, 1, 5) * std::clamp(v.sizeFactor, 1, maxSizeFactor(v));
 }
 
-ViewSetUp SetUpView(ViewState& v, MapStore& store, int selectedAreaCount)
+ViewSetUp SetUpView(ViewState& v, const MapStore& store, int selectedAreaCount)
 {
     ViewSetUp out;
     if (v.rangeDragging)
@@ -139,7 +139,7 @@ ViewSetUp SetUpView(ViewState& v, MapStore& store, int selectedAreaCount)
     logLine("Area_checkの実行");
     logLine("指定された県の数：" + std::to_string(selectedAreaCount));
 
-    Extent& e = store.extent;
+    Extent& e = v.extent;
     if (v.viewRestore) {
         const float base = v.baseScale > 0.0f ? v.baseScale : 1.0f;
         const int a = truncClamp(static_cast<float>(v.imageSide) / base * 0.5f);
@@ -148,6 +148,7 @@ ViewSetUp SetUpView(ViewState& v, MapStore& store, int selectedAreaCount)
         e.minY = v.centerY - a;
         e.maxY = v.centerY + a;
     } else {
+        e = store.dataExtent;
         v.centerX = static_cast<int32_t>((static_cast<int64_t>(e.minX) + e.maxX) / 2);
         v.centerY = static_cast<int32_t>((static_cast<int64_t>(e.minY) + e.maxY) / 2);
     }
@@ -181,19 +182,10 @@ ViewSetUp SetUpView(ViewState& v, MapStore& store, int selectedAreaCount)
 
 std::string ViewReport::sideText() const { return format("%.1f km", middleKm); }
 
-static std::string degMin(int d, int m)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%3d゜%02d´", d, m);
-    return buf;
-}
-std::string ViewReport::centerLonText() const { return degMin(centerLonDeg, centerLonMin); }
-std::string ViewReport::centerLatText() const { return degMin(centerLatDeg, centerLatMin); }
-
-ViewRecompute RecomputeView(ViewState& v, MapStore& store)
+ViewRecompute RecomputeView(ViewState& v)
 {
     ViewRecompute out;
-    Extent& e = store.extent;
+    Extent& e = v.extent;
     // Values from a damaged work file must not give an empty or giant image.
     v.sizeFactor = std::clamp(v.sizeFactor, 1, maxSizeFactor(v));
     v.reductionDivisor = std::clamp(v.reductionDivisor, 1, 5);

@@ -50,6 +50,10 @@ struct ViewState {
     bool printing = false;         // a print export: size factors up to kMaxSizeFactor
     int32_t horizontalMove = 500;  // positions of the 左へ／右へ and 上へ／下へ up-downs
     int32_t verticalMove = 500;
+    // The visible extent: the data's extent after the set-up, from the first drawing on
+    // the map units of the picture's corners (RecomputeView); an applied range or a step
+    // back sets it until the drawing that follows.
+    Extent extent;
 
     int half() const { return imageSide / 2; }
     float magnification() const { return static_cast<float>(magCount) * magStep; }
@@ -128,8 +132,9 @@ struct ViewSetUp {
 int setUpImageSide(const ViewState& v);
 
 // The view set-up after the selected areas have been loaded into the store: the
-// standard view that shows the whole extent (or, with the view-restore flag on, the
-// view kept from the work file with the extent set around its centre). Writes the two
+// standard view that shows the data's whole extent, which becomes the visible extent
+// (or, with the view-restore flag on, the view kept from the work file with the visible
+// extent set around its centre). Writes the two
 // log lines "Area_checkの実行" and "指定された県の数：%d". With range dragging on nothing
 // happens (applied = false).
 //
@@ -143,7 +148,7 @@ int setUpImageSide(const ViewState& v);
 //    画像コピー, 画像保存 and 尺度; set 市区町村名 and 重複可 from the result; give
 //    範囲指定 its idle look (grey text), show the mouse-wheel hint, reset the
 //    prefecture-name move state and re-initialise the label window.
-ViewSetUp SetUpView(ViewState& v, MapStore& store, int selectedAreaCount);
+ViewSetUp SetUpView(ViewState& v, const MapStore& store, int selectedAreaCount);
 
 // The view report of each drawing (the basic settings list window).
 struct ViewReport {
@@ -163,9 +168,6 @@ struct ViewReport {
 
     // "%.1f km" of the middle side length (shown beside 辺長).
     std::string sideText() const;
-    // "%3d゜%02d´" of the centre longitude and latitude.
-    std::string centerLonText() const;
-    std::string centerLatText() const;
 };
 
 struct ViewRecompute {
@@ -179,8 +181,8 @@ struct ViewRecompute {
 // Text shown in the two-point distance label when a range is refused.
 inline constexpr const char* kRangeRefusedText = "指定エラー";
 
-// The first stage of every drawing: scales, image side, visible extent (written to the
-// store's extent), side lengths and the report.
-ViewRecompute RecomputeView(ViewState& v, MapStore& store);
+// The first stage of every drawing: scales, image side, visible extent, side lengths and
+// the report.
+ViewRecompute RecomputeView(ViewState& v);
 
 } // namespace oboro

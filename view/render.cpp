@@ -2,40 +2,7 @@
 
 #include "view/borders.h"
 
-#include <cstdio>
-
 namespace oboro {
-
-namespace {
-
-inline void run(const Layer& layer, RenderContext& ctx)
-{
-    if (layer)
-        layer(ctx);
-}
-inline bool runDrawn(const DrawnLayer& layer, RenderContext& ctx) { return layer ? layer(ctx) : false; }
-inline void notify(const Notice& n, const std::string& text)
-{
-    if (n)
-        n(text);
-}
-inline void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-// Reports a finished stage; false when the drawing is to stop.
-inline bool goOn(const RenderHooks& hooks, int stage)
-{
-    return !hooks.progress || hooks.progress(stage, kDrawStages);
-}
-
-std::string measuringText(const std::string& name)
-{
-    return name + " の面積を計算しています";
-}
-
-} // namespace
 
 Color FillTarget(const Canvas& c, const DisplayState& d, int px, int py)
 {
@@ -49,210 +16,244 @@ Color FillTarget(const Canvas& c, const DisplayState& d, int px, int py)
     return v;
 }
 
-DrawResult DrawMap(RenderContext& ctx, RenderState& state, const RenderHooks& hooks)
+std::optional<ViewRecompute> PrepareDrawing(ViewState& view, const MainSwitches& sw)
+{
+    if (!sw.drawingEnabled || view.viewRestore)
+        return std::nullopt;
+    return RecomputeView(view);
+}
+
+namespace {
+
+// One drawing under way: its inputs, its hooks and its report.
+struct Drawing {
+    Drawing(const RenderContext& context, const RenderHooks& h, DrawResult& result)
+        : ctx(context), hooks(h), out(result), c(context.canvas), view(context.view), d(context.display),
+          sw(context.switches), tools(context.tools), areas(static_cast<int>(context.store.selectedAreas.size()))
+    {
+    }
+    const RenderContext& ctx;
+    const RenderHooks& hooks;
+    DrawResult& out;
+    Canvas& c;
+    const ViewState& view;
+    const DisplayState& d;
+    const MainSwitches& sw;
+    const ToolSwitches& tools;
+    const int areas;
+
+    void run(const Layer& layer) const
+    {
+        if (layer)
+            layer(ctx);
+    }
+    bool runDrawn(const DrawnLayer& layer) const { return layer ? layer(ctx) : false; }
+    static void call(const std::function<void()>& f)
+    {
+        if (f)
+            f();
+    }
+    static void notify(const Notice& n, const std::string& text)
+    {
+        if (n)
+            n(text);
+    }
+};
+
+// ---- the steps
+
+// The picture at the image side, with the detail scale of its size.
+void fitPicture(Drawing& w)
+{
+    if (w.c.width() != w.view.imageSide || w.c.height() != w.view.imageSide)
+        w.c.resize(w.view.imageSide, w.view.imageSide, w.d.BackColor);
+    w.c.setDetailScale(detailScaleFor(w.view.imageSide));
+}
+
+// The background (white under 背景色白: the display state keeps BackColor so). Dotted
+// lines leave their gaps unpainted.
+void background(Drawing& w)
+{
+    w.c.setLineGapColor(std::nullopt);
+    w.c.setBrush(w.d.BackColor, BrushStyle::Solid);
+    w.c.clear(w.d.BackColor);
+}
+
+// The map itself begins: reported, and the pen made solid for the grids.
+void beginMap(Drawing& w)
+{
+    w.out.mapDrawn = true;
+    w.c.setPen(w.c.pen.color, w.c.pen.width, PenStyle::Solid);
+}
+
+void pleaseWait(Drawing& w) { Drawing::notify(w.hooks.showPleaseWait, kPleaseWaitText); }
+void graticule(Drawing& w) { w.run(w.hooks.graticule); }
+void mesh(Drawing& w) { w.run(w.hooks.mesh); }
+
+// The boundary lines; the pen is left in the municipal border colour.
+void boundaryLines(Drawing& w)
+{
+    DrawBoundaryLines(w.c, w.ctx.store, w.view, w.d, w.sw);
+    w.c.pen.color = w.d.TownColor;
+}
+
+void paintBorderLines(Drawing& w) { w.run(w.hooks.paintBorderLines); }
+
+// The paint replay; the brush colour survives it.
+void paintReplay(Drawing& w)
+{
+    const Color kept = w.c.brush.color;
+    w.run(w.hooks.paintReplay);
+    w.c.brush.color = kept;
+}
+
+void searchPaintMeasuring(Drawing& w)
+{
+    Drawing::notify(w.hooks.showMeasuring, w.tools.searchName + " の面積を計算しています");
+    w.run(w.hooks.searchPaintWithArea);
+    Drawing::call(w.hooks.closeMeasuring);
+}
+
+void searchPaint(Drawing& w)
+{
+    w.run(w.hooks.searchPaint);
+    Drawing::call(w.hooks.closeMeasuring);
+}
+
+void names(Drawing& w)
+{
+    w.run(w.hooks.townNames);
+    w.run(w.hooks.duplicateNames);
+    w.run(w.hooks.cityNames);
+}
+
+void readings(Drawing& w) { w.run(w.hooks.readings); }
+void islands(Drawing& w) { w.run(w.hooks.islands); }
+void mountains(Drawing& w) { w.run(w.hooks.mountains); }
+void prefNameCorner(Drawing& w) { w.run(w.hooks.prefNameCorner); }
+void centreMark(Drawing& w) { w.run(w.hooks.centreMark); }
+void approvalNotice(Drawing& w) { w.run(w.hooks.approvalNotice); }
+void meshNames(Drawing& w) { w.run(w.hooks.meshNames); }
+void meshNames2(Drawing& w) { w.run(w.hooks.meshNames2); }
+void scaleBar(Drawing& w) { w.out.scaleBarDrawn = w.runDrawn(w.hooks.scaleBar); }
+void legend(Drawing& w) { w.out.legendDrawn = w.runDrawn(w.hooks.legend); }
+void frame(Drawing& w) { w.run(w.hooks.frame); }
+void distanceCircles(Drawing& w) { w.run(w.hooks.distanceCircles); }
+void pleaseWaitOff(Drawing& w) { Drawing::call(w.hooks.hidePleaseWait); }
+void mapLines(Drawing& w) { w.run(w.hooks.mapLines); }
+void symbols(Drawing& w) { w.run(w.hooks.symbols); }
+void labels(Drawing& w) { w.run(w.hooks.labels); }
+void lineEditorRedraw(Drawing& w) { w.run(w.hooks.lineEditorRedraw); }
+void prefNames(Drawing& w) { w.run(w.hooks.prefNames); }
+void prefSeats(Drawing& w) { w.run(w.hooks.prefSeats); }
+void officeMarks(Drawing& w) { w.run(w.hooks.officeMarks); }
+void resetMeasurementPath(Drawing& w) { Drawing::call(w.hooks.resetMeasurementPath); }
+void editedLine(Drawing& w) { w.run(w.hooks.lineEditorEditedLine); }
+
+// ---- the conditions used by several steps
+
+bool always(const Drawing&) { return true; }
+// The map itself, while the legend editor's 地図 box is checked (otherwise only the overlays).
+bool withMap(const Drawing& w) { return w.tools.legendMap; }
+
+// A row of the table: a step and its condition, or (stage > 0) a progress stage, told to
+// hooks.progress when its condition holds; the drawing stops there when it says so.
+struct Step {
+    bool (*when)(const Drawing&);
+    void (*run)(Drawing&);
+    int stage = 0;
+};
+constexpr Step stage(int k, bool (*when)(const Drawing&)) { return Step{when, nullptr, k}; }
+
+// The drawing, in its order.
+constexpr Step kSteps[] = {
+    {always, fitPicture},
+    {always, background},
+    {withMap, beginMap},
+    {[](const Drawing& w) { return withMap(w) && w.areas > kPleaseWaitAreas && w.sw.pleaseWait; }, pleaseWait},
+    {[](const Drawing& w) { return withMap(w) && w.sw.graticule && w.sw.graticuleBelow && !w.d.mesh; }, graticule},
+    {[](const Drawing& w) { return withMap(w) && w.d.mesh; }, mesh},
+    {withMap, boundaryLines},
+    stage(1, withMap),
+    {[](const Drawing& w) { return withMap(w) && w.tools.paintBorderLines && w.tools.lineFilesListed; }, paintBorderLines},
+    {[](const Drawing& w) { return withMap(w) && w.tools.paintReplay && w.tools.paintShow; }, paintReplay},
+    {[](const Drawing& w) { return withMap(w) && w.sw.searchPaint && w.sw.searchTotalArea; }, searchPaintMeasuring},
+    {[](const Drawing& w) { return withMap(w) && w.sw.searchPaint && !w.sw.searchTotalArea; }, searchPaint},
+    stage(2, withMap),
+    // Names, unless the paint tool or the readings map writes them; none without the
+    // municipal borders.
+    {[](const Drawing& w) {
+         return withMap(w) && !w.tools.namesOverPaint && !w.tools.kanaOnly && w.sw.townNames && w.sw.townBorders;
+     },
+     names},
+    {[](const Drawing& w) { return withMap(w) && w.tools.readingsMap && w.sw.readings; }, readings},
+    stage(3, withMap),
+    {[](const Drawing& w) { return withMap(w) && w.d.islandNames && !w.tools.paintingActive; }, islands},
+    {[](const Drawing& w) { return withMap(w) && w.d.mountainNames; }, mountains},
+    {[](const Drawing& w) { return withMap(w) && w.sw.prefNameCorner && w.view.imageSide >= 300; }, prefNameCorner},
+    {[](const Drawing& w) { return withMap(w) && w.sw.centreMark && !w.sw.searchPaint; }, centreMark},
+    {[](const Drawing& w) { return withMap(w) && w.sw.approvalNotice && w.view.imageSide >= 200; }, approvalNotice},
+    {[](const Drawing& w) { return withMap(w) && w.sw.graticule && !w.sw.graticuleBelow; }, graticule},
+    {[](const Drawing& w) { return withMap(w) && w.d.meshNames; }, meshNames},
+    {[](const Drawing& w) { return withMap(w) && w.d.meshSubNames; }, meshNames2},
+    {[](const Drawing& w) { return withMap(w) && w.sw.scaleBar; }, scaleBar},
+    stage(4, always),
+    {[](const Drawing& w) { return w.tools.legendShown; }, legend},
+    {always, frame},
+    {[](const Drawing& w) { return w.tools.distanceCircles; }, distanceCircles},
+    {always, pleaseWaitOff},
+    {[](const Drawing& w) { return !w.tools.paintingActive; }, mapLines},
+    {[](const Drawing& w) { return w.tools.symbolsShown; }, symbols},
+    {[](const Drawing& w) { return w.sw.labels; }, labels},
+    stage(5, always),
+    {[](const Drawing& w) { return w.tools.lineEditorRedrawPending; }, lineEditorRedraw},
+    {[](const Drawing& w) { return w.d.prefNameLabels && w.sw.prefBorders; }, prefNames},
+    {[](const Drawing& w) { return w.d.prefSeatLabels && w.sw.prefBorders; }, prefSeats},
+    {[](const Drawing& w) { return !w.d.prefSeatLabels && w.sw.prefBorders && w.d.officeMarks; }, officeMarks},
+    {always, resetMeasurementPath},
+    {[](const Drawing& w) { return w.tools.lineEditorShowsEdited; }, editedLine},
+    stage(6, always),
+};
+
+} // namespace
+
+DrawResult DrawMap(const RenderContext& ctx, const std::optional<ViewRecompute>& prepared, const RenderHooks& hooks)
 {
     DrawResult out;
-    Canvas& c = ctx.canvas;
-    ViewState& view = ctx.view;
-    DisplayState& d = ctx.display;
-    MainSwitches& sw = ctx.switches;
-    ToolSwitches& tools = ctx.tools;
-    const int areaCount = static_cast<int>(ctx.store.selectedAreas.size());
-
-    // 1. Drawing off or a work file still setting the view.
-    if (!sw.drawingEnabled || view.viewRestore)
+    if (!prepared)
         return out;
-
-    // 2. Scales and visible extent; a refused range keeps the previous picture.
-    out.view = RecomputeView(view, ctx.store);
+    out.view = *prepared;
     if (out.view.refused)
         return out;
-    if (c.width() != view.imageSide || c.height() != view.imageSide)
-        c.resize(view.imageSide, view.imageSide, d.BackColor);
-    c.setDetailScale(detailScaleFor(view.imageSide));
-    d.updateTownFontPixels(view.imageSide);
-    const auto stop = [&] {
-        out.cancelled = true;
-        call(hooks.hidePleaseWait);
-        return out;
-    };
-
-    // 3. Background. Dotted lines leave their gaps unpainted.
-    c.setLineGapColor(std::nullopt);
-    c.setBrush(d.BackColor, BrushStyle::Solid);
-    if (d.whiteBackground)
-        d.BackColor = kWhite;
-    c.brush.color = d.BackColor;
-    c.clear(d.BackColor);
-
-    // 4. The map itself only while the legend editor's 地図 box is checked.
-    if (tools.legendMap) {
-        out.mapDrawn = true;
-        // 5. Please-wait notice for large selections.
-        if (areaCount > kPleaseWaitAreas && sw.pleaseWait)
-            notify(hooks.showPleaseWait, kPleaseWaitText);
-
-        // 6. Graticule below the map, or the mesh.
-        c.setPen(c.pen.color, c.pen.width, PenStyle::Solid);
-        if (sw.graticule && sw.graticuleBelow && !d.mesh)
-            run(hooks.graticule, ctx);
-        if (d.mesh)
-            run(hooks.mesh, ctx);
-
-        // 7. Boundary lines; without municipal borders there are no municipality names.
-        DrawBoundaryLines(c, ctx.store, view, d, sw);
-        if (!sw.townBorders && sw.townNames) {
-            sw.townNames = false;
-            out.townNameUnchecked = true;
+    Drawing w(ctx, hooks, out);
+    for (const Step& s : kSteps) {
+        if (!s.when(w))
+            continue;
+        if (s.stage == 0) {
+            s.run(w);
+        } else if (hooks.progress && !hooks.progress(s.stage, kDrawStages)) {
+            out.cancelled = true;
+            Drawing::call(hooks.hidePleaseWait);
+            return out;
         }
-
-        // 8. Pen colour back to the municipal border colour.
-        c.pen.color = d.TownColor;
-        if (!goOn(hooks, 1))
-            return stop();
-
-        // 9. Map lines as fill borders.
-        if (tools.paintBorderLines && tools.lineFilesListed)
-            run(hooks.paintBorderLines, ctx);
-
-        // 10. Paint replay; the brush colour survives it.
-        if (tools.paintReplay && tools.paintShow) {
-            const Brush kept = c.brush;
-            run(hooks.paintReplay, ctx);
-            c.brush.color = kept.color;
-        }
-
-        // 11. Search paint, plain or measuring the searched regions.
-        if (sw.searchPaint) {
-            if (sw.searchTotalArea) {
-                notify(hooks.showMeasuring, measuringText(tools.searchName));
-                run(hooks.searchPaintWithArea, ctx);
-            } else {
-                run(hooks.searchPaint, ctx);
-            }
-            call(hooks.closeMeasuring);
-        }
-
-        if (!goOn(hooks, 2))
-            return stop();
-
-        // 12. Names, unless the paint tool or the readings map writes them.
-        if (!tools.namesOverPaint && !tools.kanaOnly) {
-            if (sw.townNames)
-                run(hooks.townNames, ctx);
-            run(hooks.duplicateNames, ctx);
-            run(hooks.cityNames, ctx);
-        }
-        if (tools.readingsMap && sw.readings)
-            run(hooks.readings, ctx);
-
-        if (!goOn(hooks, 3))
-            return stop();
-
-        // 13. Islands and mountains.
-        if (d.islandNames && !tools.paintingActive)
-            run(hooks.islands, ctx);
-        if (d.mountainNames)
-            run(hooks.mountains, ctx);
-
-        // 14. Prefecture name in the lower-left corner.
-        if (sw.prefNameCorner && view.imageSide >= 300)
-            run(hooks.prefNameCorner, ctx);
-        // 15. Centre mark.
-        if (sw.centreMark && !sw.searchPaint)
-            run(hooks.centreMark, ctx);
-        // 16. Approval notice.
-        if (sw.approvalNotice && view.imageSide >= 200)
-            run(hooks.approvalNotice, ctx);
-        // 17. Graticule on top.
-        if (sw.graticule && !sw.graticuleBelow)
-            run(hooks.graticule, ctx);
-        // 18. Mesh names.
-        if (d.meshNames)
-            run(hooks.meshNames, ctx);
-        if (d.meshSubNames)
-            run(hooks.meshNames2, ctx);
-        // 19. Scale bar.
-        state.scaleBarDrawn = sw.scaleBar ? runDrawn(hooks.scaleBar, ctx) : false;
-
-        // 20. First counter.
-        ++state.mappingCount;
-        out.mappingText = "Mapping " + std::to_string(state.mappingCount);
     }
-
-    if (!goOn(hooks, 4))
-        return stop();
-
-    // 21. Legend box.
-    state.legendDrawn = tools.legendShown ? runDrawn(hooks.legend, ctx) : false;
-    // 22. Map frame.
-    run(hooks.frame, ctx);
-    // 23. Distance circles.
-    if (tools.distanceCircles)
-        run(hooks.distanceCircles, ctx);
-    else
-        out.distanceCircleText = kCirclesHiddenText;
-
-    // 24. Every fifth drawing refreshes the 64 × 64 version picture.
-    ++state.thumbnailCount;
-    if (state.thumbnailCount % 5 == 0) {
-        Canvas thumb(kThumbnailSide, kThumbnailSide);
-        thumb.copyRect(QRect(0, 0, kThumbnailSide, kThumbnailSide), c.image(), c.image().rect());
-        state.thumbnail = thumb.image();
-        out.thumbnailUpdated = true;
-    }
-
-    // 25. Please-wait notice off.
-    call(hooks.hidePleaseWait);
-
-    // 26. Controls that follow the switches.
-    out.lakeEnabled = sw.townBorders;
-    out.nameEditingEnabled = sw.townNames;
-
-    // 27. Map lines and rail lines.
-    if (!tools.paintingActive)
-        run(hooks.mapLines, ctx);
-    // 28. Symbols.
-    if (tools.symbolsShown)
-        run(hooks.symbols, ctx);
-    // 29. Labels.
-    if (sw.labels)
-        run(hooks.labels, ctx);
-
-    if (!goOn(hooks, 5))
-        return stop();
-
-    // 30. (地図記号 and the menu 記号 are enabled by the caller.) The area name of a single-area map for the readings window.
-    if (areaCount == 1)
-        out.readingsAreaName = areaInfo(ctx.store.selectedAreas[0]).name;
-
-    // 31. The map line editor's pending redraw.
-    if (tools.lineEditorRedrawPending)
-        run(hooks.lineEditorRedraw, ctx);
-
-    // 32. Prefecture names, seats and office marks.
-    if (d.prefNameLabels && sw.prefBorders)
-        run(hooks.prefNames, ctx);
-    if (d.prefSeatLabels && sw.prefBorders)
-        run(hooks.prefSeats, ctx);
-    if (!d.prefSeatLabels && sw.prefBorders && d.officeMarks)
-        run(hooks.officeMarks, ctx);
-
-    // 33. The tool controls are enabled by the caller; the measuring path starts afresh.
-    call(hooks.resetMeasurementPath);
-
-    // 34. Third counter.
-    ++state.drawCount;
-    out.counterText = std::to_string(state.drawCount);
-
-    // 35. The edited map line on top.
-    if (tools.lineEditorShowsEdited)
-        run(hooks.lineEditorEditedLine, ctx);
-
-    if (!goOn(hooks, 6))
-        return stop();
     out.drawn = true;
     return out;
+}
+
+void RecordDrawing(RenderState& state, const DrawResult& result, const Canvas& picture)
+{
+    if (!result.drawn)
+        return;
+    if (result.mapDrawn)
+        ++state.mappingCount;
+    ++state.drawCount;
+    state.legendDrawn = result.legendDrawn;
+    if (++state.thumbnailCount % RenderState::kThumbnailEvery == 0) {
+        Canvas thumb(kThumbnailSide, kThumbnailSide);
+        thumb.copyRect(QRect(0, 0, kThumbnailSide, kThumbnailSide), picture.image(), picture.image().rect());
+        state.thumbnail = thumb.image();
+    }
 }
 
 } // namespace oboro

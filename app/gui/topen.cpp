@@ -605,13 +605,13 @@ void TOpen::afterDrawing(const DrawResult& r)
     if (!r.drawn)
         return;
     showMapImage();
-    if (!r.mappingText.empty())
-        LblMapping->setText(QString::fromStdString(r.mappingText));
+    if (r.mapDrawn)
+        LblMapping->setText(QStringLiteral("Mapping %1").arg(session.renderState().mappingCount));
     // Every fifth drawing shows the map in the version picture.
-    if (r.thumbnailUpdated && !session.renderState().thumbnail.isNull())
+    if (session.renderState().thumbnailRefreshed() && !session.renderState().thumbnail.isNull())
         Image1->setPixmap(QPixmap::fromImage(session.renderState().thumbnail));
     LblSide->setText(QString::fromStdString(r.view.report.sideText()));
-    LblCount->setText(QString::fromStdString(r.counterText));
+    LblCount->setText(QString::number(session.renderState().drawCount));
     TkBtn1->hide();
 }
 

@@ -344,8 +344,7 @@ void TOpen::applyConfig()
     d.PrefColor = config.PrefColor;
     d.TownColor = config.TownColor;
     d.NTownColor = config.NTownColor;
-    d.BackColor = config.BackColor;
-    d.SavedBackColor = config.BackColor;
+    d.setBackColor(config.BackColor);
     d.WakuColor = config.WakuColor;
     d.KuColor = config.KuColor;
     d.DoColor = config.DoColor;
@@ -413,8 +412,6 @@ ExportHooks exportHooks(TOpen* w)
     };
     h.showMapImage = [w](bool visible) { w->MapImage->setVisible(visible); };
     h.uncheckCentre = [w] { w->session.setSwitch(Switch::CentreMark, false); };
-    // The cached picture never carries the rubber band.
-    h.redrawWithoutRubberBand = [w] { return w->canvas.image(); };
     return h;
 }
 } // namespace

@@ -95,7 +95,7 @@ TEST(RenderCommandCircles, CirclesAreDrawnAtTheirGroundRadius)
     ViewState v;
     v.sizeFactor = 2;
     SetUpView(v, store, 1);
-    RecomputeView(v, store);
+    RecomputeView(v);
     const double pixelKm = 1.0 / v.scaleX / 10000.0 * 111.2 * std::cos(35.4 * 3.14159265 / 180);
 
     // The changed pixels lie 10 or 20 km from the centre, but for the labels and the

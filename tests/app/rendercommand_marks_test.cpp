@@ -51,7 +51,7 @@ TEST(RenderCommandMarks, StampsOfEveryFileAreDrawnAndABadFileStopsTheCommand)
     ASSERT_TRUE(loadMapFiles(store, {13}, LoadOptions{}, sink));
     ViewState v;
     SetUpView(v, store, 1);
-    RecomputeView(v, store);
+    RecomputeView(v);
     // Two stamps at pixels (200, 300) and (400, 250) of the 600-pixel map (Tokyo datum).
     const QPoint a = PixelToMap(v, 200, 300), b = PixelToMap(v, 400, 250);
     QTemporaryDir dir;

@@ -126,8 +126,8 @@ TEST_F(LoaderTest, KindsRulesAndTargets)
         ASSERT_TRUE(load({c.area}, LoadOptions{c.subpref, c.preMerger}));
         EXPECT_EQ(records(c.table), c.stored ? 1 : 0);
         // Stored or not, the points widen the extent.
-        EXPECT_EQ(store.extent.minX, 99999);
-        EXPECT_EQ(store.extent.maxX, 100002);
+        EXPECT_EQ(store.dataExtent.minX, 99999);
+        EXPECT_EQ(store.dataExtent.maxX, 100002);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(LoaderTest, UnknownKindOnlyWidensTheExtent)
     for (int k = 0; k < kLineKindCount; ++k)
         stored += records(static_cast<LineKind>(k));
     EXPECT_EQ(stored, 1);
-    EXPECT_LT(store.extent.minX, 100000);
+    EXPECT_LT(store.dataExtent.minX, 100000);
 }
 
 TEST(ExtentTest, WidensByThreePercentOfTheLargerSide)
@@ -157,10 +157,10 @@ TEST_F(LoaderTest, ExtentOfLoadedPoints)
 {
     mapFile(9, "C,0,2\n100000,50000,105000,52000\n");
     ASSERT_TRUE(load({9}));
-    EXPECT_EQ(store.extent, (Extent{99850, 49850, 105150, 52150}));
+    EXPECT_EQ(store.dataExtent, (Extent{99850, 49850, 105150, 52150}));
     mapFile(9, "T,0,1\n100000,50000\nW,0,1\n101000,50500\n");
     ASSERT_TRUE(load({9}));
-    EXPECT_EQ(store.extent, (Extent{99969, 49969, 101030, 50530}));
+    EXPECT_EQ(store.dataExtent, (Extent{99969, 49969, 101030, 50530}));
 }
 
 TEST_F(LoaderTest, ExactCapacityFillThenOverflow)
@@ -201,7 +201,7 @@ TEST_F(LoaderTest, MissingFileLeavesTheStoreAsItWas)
     mapFile(1, "A,1,2,町\n" + record('C', 4));
     ASSERT_TRUE(load({1}));
     const std::vector<int32_t> coast = words(LineKind::Coast);
-    const Extent extent = store.extent;
+    const Extent extent = store.dataExtent;
     ASSERT_EQ(coast.size(), 10u);
 
     std::string missing;
@@ -214,7 +214,7 @@ TEST_F(LoaderTest, MissingFileLeavesTheStoreAsItWas)
     EXPECT_TRUE(missing.find("02市町村役場.lbl") != std::string::npos) << missing;
 
     EXPECT_EQ(words(LineKind::Coast), coast);
-    EXPECT_EQ(store.extent, extent);
+    EXPECT_EQ(store.dataExtent, extent);
     EXPECT_EQ(store.commonNames.count(), 1);
     EXPECT_EQ(store.selectedAreas, std::vector<int>{1});
     EXPECT_TRUE(sink.messages.empty());
@@ -326,7 +326,6 @@ TEST_F(LoaderTest, DataDateIsTheNewestMapFileDate)
     touch("01.MAP", QDate(2010, 3, 31));
     touch("52.MAP", QDate(2021, 1, 1));
     EXPECT_EQ(scanDataDate(), 410101);
-    EXPECT_EQ(formatDataDate(410101), "2021/01/01");
 }
 
 } // namespace
@@ -369,13 +368,13 @@ TEST(BundledMapData, EveryAreaAndAllTogetherFitTheTables)
     EXPECT_GT(store.line(LineKind::Ku).wordCount(), 1000);
     EXPECT_EQ(store.commonNames.count(), names);
     // Japan lies within 122°–154°E and 20°–46°N.
-    EXPECT_GE(store.extent.minX, -10000);
-    EXPECT_LE(store.extent.maxX, 330000);
-    EXPECT_GE(store.extent.minY, -70000);
-    EXPECT_LE(store.extent.maxY, 340000);
+    EXPECT_GE(store.dataExtent.minX, -10000);
+    EXPECT_LE(store.dataExtent.maxX, 330000);
+    EXPECT_GE(store.dataExtent.minY, -70000);
+    EXPECT_LE(store.dataExtent.maxY, 340000);
     for (const NameEntry& e : store.commonNames.entries) {
-        EXPECT_TRUE(e.x >= store.extent.minX && e.x <= store.extent.maxX && e.y >= store.extent.minY &&
-                    e.y <= store.extent.maxY)
+        EXPECT_TRUE(e.x >= store.dataExtent.minX && e.x <= store.dataExtent.maxX && e.y >= store.dataExtent.minY &&
+                    e.y <= store.dataExtent.maxY)
             << e.name;
     }
 }

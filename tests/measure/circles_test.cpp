@@ -399,20 +399,24 @@ TEST(CircleModel, DrawnByTheRenderPipeline)
     m.load({c});
     RenderHooks hooks;
     hooks.distanceCircles = m.layer();
-    ASSERT_TRUE(DrawMap(s.ctx, s.state, hooks).drawn);
+    ASSERT_TRUE(s.draw(hooks).drawn);
     int coloured = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 600; ++x)
             coloured += s.canvas.pixel(x, y) == std::optional<Color>(0x123456);
     EXPECT_GT(coloured, 300);
     EXPECT_EQ(m.status, "距離円を追加しました"); // loaded sets check 追加円
+    m.mapDrawn(); // shown: the status stays the layer's
+    EXPECT_EQ(m.status, "距離円を追加しました");
 
-    // Hidden: nothing drawn, the window says so.
+    // Hidden: nothing drawn, and after the drawing the window says so.
     s.tools.distanceCircles = false;
     m.controls.shown = false;
-    const DrawResult hidden = DrawMap(s.ctx, s.state, hooks);
-    EXPECT_EQ(hidden.distanceCircleText, "距離円は非表示です");
+    ASSERT_TRUE(s.draw(hooks).drawn);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 600; ++x)
             ASSERT_NE(s.canvas.pixel(x, y), std::optional<Color>(0x123456));
+    EXPECT_EQ(m.status, "距離円を追加しました");
+    m.mapDrawn();
+    EXPECT_EQ(m.status, "距離円は非表示です");
 }

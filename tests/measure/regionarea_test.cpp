@@ -329,7 +329,7 @@ TEST(SearchedArea, MeasuredInsideTheDrawing)
     RenderHooks hooks;
     hooks.searchPaintWithArea = searchedAreaLayer([] { return SearchedName{"三角村", std::nullopt}; },
                                                   [&](const SearchedAreaResult& r) { got = r; });
-    ASSERT_TRUE(DrawMap(s.ctx, s.state, hooks).drawn);
+    ASSERT_TRUE(s.draw(hooks).drawn);
     ASSERT_TRUE(got);
     // The square's inside in pixels, and its outline once.
     const QPoint a = MapToPixel(s.view, cx - 100, cy + 100), b = MapToPixel(s.view, cx + 100, cy - 100);
@@ -343,6 +343,6 @@ TEST(SearchedArea, MeasuredInsideTheDrawing)
     got.reset();
     hooks.searchPaintWithArea = searchedAreaLayer([] { return std::optional<SearchedName>(); },
                                                   [&](const SearchedAreaResult& r) { got = r; });
-    DrawMap(s.ctx, s.state, hooks);
+    s.draw(hooks);
     EXPECT_FALSE(got);
 }

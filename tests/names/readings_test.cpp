@@ -228,7 +228,7 @@ TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
             if (r.reading == t.text && MapToPixel(session.view(), r.x, r.y).x() == t.at.x())
                 row = &r;
         ASSERT_NE(row, nullptr);
-        probe.setFont(session.display().TownFontPixels, 0);
+        probe.setFont(session.display().townFontPixels(session.view().imageSide), 0);
         const QRect nameBox(MapToPixel(session.view(), row->x, row->y),
                             QSize(probe.textWidth(row->name), probe.textHeight(row->name)));
         probe.setFont(t.size, 0);
@@ -274,6 +274,14 @@ TEST_F(ReadingsOnKanagawa, SavedPicturesCarryTheReadingsWhileTheBoxIsOn)
     EXPECT_GT(kanaPixels(session.drawPicture(1800)), 1000);
     session.setSwitch(Switch::Readings, false);
     EXPECT_EQ(kanaPixels(session.drawPicture(1800)), 0);
+}
+
+TEST_F(ReadingsOnKanagawa, MunicipalBordersOffTakeTheNamesAndReadingsWithOneDrawing)
+{
+    session.setSwitch(Switch::TownBorders, false);
+    EXPECT_FALSE(session.switches().townNames);
+    EXPECT_FALSE(session.switches().readings);
+    EXPECT_TRUE(session.lastDraw().drawn);
 }
 
 TEST_F(ReadingsOnKanagawa, HoverFindsTheNameAndItsReading)

@@ -109,9 +109,8 @@ PaintedArea paintArea(int area, bool wardsDotted)
     sw.approvalNotice = false;
     sw.prefNameCorner = false;
     ToolSwitches tools;
-    RenderState rs;
-    RenderContext ctx{out.canvas, store, out.view, out.display, sw, tools, sink};
-    if (!DrawMap(ctx, rs, RenderHooks{}).drawn || out.canvas.width() != 1800) {
+    const RenderContext ctx{out.canvas, store, out.view, out.display, sw, tools, sink};
+    if (!DrawMap(ctx, PrepareDrawing(out.view, sw), RenderHooks{}).drawn || out.canvas.width() != 1800) {
         out.error = "not drawn at 1800 pixels";
         return out;
     }

@@ -174,7 +174,7 @@ TEST_F(SearchTest, UniqueNameLoadsItsAreaAndCentresOnItsAnchor)
     EXPECT_EQ(view.centerX, 120480);
     EXPECT_EQ(view.centerY, 155160);
     view.wgs = false;
-    RecomputeView(view, store);
+    RecomputeView(view);
     EXPECT_EQ(MapToPixel(view, 120480, 155160), QPoint(300, 300));
     const int expected = std::max(2, static_cast<int>(0.05f / view.baseScale));
     EXPECT_EQ(view.magCount, expected);
@@ -353,21 +353,27 @@ TEST_F(SearchTest, FailedShowLeavesMapViewAndLastSearchAsTheyWere)
     EXPECT_EQ(search.last().name, "高松市");
 }
 
-TEST_F(SearchTest, IndexAnswersLikeTheFileScanAndFollowsRewrittenFiles)
+TEST_F(SearchTest, IndexAnswersTheFirstRecordOfEachAreaAndFollowsRewrittenFiles)
 {
     const int areasWithFiles = 12;
     search.find("高松市", store, {});
     EXPECT_EQ(search.index().filesRead(), areasWithFiles);
-    for (const char* n : {"高松市", "北区", "府中市", "美里町", "保谷市", "西東京市", "関ヶ原町", "丸亀市", "ない町"}) {
-        const std::string sjis = utf8ToSjis(n).value();
-        std::vector<NameOccurrence> scanned;
-        for (int area = 1; area <= kAreaCount; ++area) {
-            const std::string bytes = test::readFileBytes(mapFilePath(area));
-            if (auto o = scanMapText(bytes, area, sjis))
-                scanned.push_back(*o);
-        }
-        EXPECT_EQ(search.index().occurrences(sjis), scanned) << n;
-    }
+    const struct {
+        const char* name;
+        std::vector<NameOccurrence> found;
+    } cases[] = {
+        {"高松市", {{35, 120480, 155160, 'A'}}},
+        {"北区", {{10, 174000, 178000, 'A'}, {12, 176000, 176100, 'A'}, {26, 135000, 151000, 'A'}}},
+        {"府中市", {{12, 174800, 175000, 'A'}, {31, 111000, 145000, 'A'}}},
+        {"美里町", {{3, 120000, 130000, 'A'}, {42, 85000, 145000, 'A'}}},
+        {"保谷市", {{12, 175400, 175700, 'X'}}},
+        {"西東京市", {{12, 175500, 175600, 'B'}}},
+        {"関ヶ原町", {{17, 145000, 155000, 'A'}}},
+        {"丸亀市", {{35, 118000, 153000, 'A'}}},
+        {"ない町", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search.index().occurrences(utf8ToSjis(c.name).value()), c.found) << c.name;
     EXPECT_EQ(search.index().filesRead(), areasWithFiles); // nothing read again
 
     // A name editor moves 高松市 and adds a town: the rewritten file is read again.
@@ -382,13 +388,11 @@ TEST_F(SearchTest, IndexAnswersLikeTheFileScanAndFollowsRewrittenFiles)
     EXPECT_EQ(search.index().filesRead(), areasWithFiles + 2);
 }
 
-TEST(SearchScanTest, OnlyNameRecordsOfTheirFirstLineCount)
+TEST_F(SearchTest, IndexCountsOnlyNameRecordsOfTheirFirstLine)
 {
-    const std::string text = utf8ToSjis("K,1,1\n170000,150000\nA,1,2,高松\nXY,5,6,高松市\nA,7,8,高松市\n"
-                                        "B,9,10\n,A,1,2,高松市\n")
-                                 .value();
-    const auto o = scanMapText(text, 35, utf8ToSjis("高松市").value());
+    writeMap(35, "K,1,1\n170000,150000\nA,1,2,高松\nXY,5,6,高松市\nA,7,8,高松市\nB,9,10\n,A,1,2,高松市\n");
+    const auto o = search.index().lookup(35, utf8ToSjis("高松市").value());
     ASSERT_TRUE(o);
     EXPECT_EQ(*o, (NameOccurrence{35, 5, 6, 'X'}));
-    EXPECT_FALSE(scanMapText(text, 35, utf8ToSjis("丸亀市").value()));
+    EXPECT_FALSE(search.index().lookup(35, utf8ToSjis("丸亀市").value()));
 }

@@ -13,7 +13,6 @@ TEST(StandardLook, StandardColumnPutsBackTheFixedColours)
     d.CoastWidth = d.PrefWidth = d.TownWidth = 3;
     d.WakuWidth = 1;
     d.TownFontSize = 20;
-    d.TownFontPixels = 40;
     applyStandardLook(d, false);
     EXPECT_EQ(d.NTownColor, StdNTownColor);
     EXPECT_EQ(d.IslandsColor, StdIslandsColor);
@@ -35,7 +34,6 @@ TEST(StandardLook, StandardColumnPutsBackTheFixedColours)
     EXPECT_EQ(d.TownWidth, 1);
     EXPECT_EQ(d.WakuWidth, 2);
     EXPECT_EQ(d.TownFontSize, 8);
-    EXPECT_EQ(d.TownFontPixels, 8);
 }
 
 TEST(StandardLook, SoftColumn)
@@ -54,6 +52,19 @@ TEST(StandardLook, SoftColumn)
     EXPECT_EQ(d.FunColor, 12632256u);
     EXPECT_EQ(d.IslandsColor, 10864515u);
     EXPECT_EQ(d.MountainColor, 16744576u);
+}
+
+TEST(StandardLook, WhiteBackgroundStaysWhite)
+{
+    DisplayState d;
+    d.setBackColor(0x123456);
+    d.setWhiteBackground(true);
+    EXPECT_EQ(d.BackColor, kWhite);
+    applyStandardLook(d, false);
+    EXPECT_EQ(d.BackColor, kWhite);
+    EXPECT_EQ(d.SavedBackColor, 16777190u);
+    d.setWhiteBackground(false);
+    EXPECT_EQ(d.BackColor, 16777190u);
 }
 
 TEST(ImageSizeChoices, FollowTheReduction)

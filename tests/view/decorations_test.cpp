@@ -46,7 +46,7 @@ struct Fixture {
     {
         const QPoint ll = PixelToMap(view, 0, view.imageSide);
         const QPoint ur = PixelToMap(view, view.imageSide, 0);
-        store.extent = {ll.x(), ll.y(), ur.x(), ur.y()};
+        view.extent = {ll.x(), ll.y(), ur.x(), ur.y()};
     }
     int count(Color c, int x1, int y1, int x2, int y2) const
     {
@@ -304,18 +304,6 @@ TEST(Decorations, CreditAtTheTopLeft)
     EXPECT_EQ(g.count(kBlack, 0, 0, 600, 600), 0);
 }
 
-TEST(Decorations, SwitchDrawsOnTheCurrentPicture)
-{
-    Fixture f;
-    EXPECT_FALSE(DrawDecorationOnSwitch(DecorationSwitch::CentreCross, false, f.ctx, f.st));
-    EXPECT_EQ(f.count(255, 0, 0, 600, 600), 0);
-    EXPECT_TRUE(DrawDecorationOnSwitch(DecorationSwitch::CentreCross, true, f.ctx, f.st));
-    EXPECT_EQ(f.count(255, 0, 0, 600, 600), 79);
-    MainSwitches sw;
-    setGraticuleSwitch(sw, true);
-    EXPECT_TRUE(sw.graticule && sw.tenMinuteLines && sw.degreeNumbers);
-}
-
 TEST(MeshNames, NamesFromTheFileCentredOnTheirPoints)
 {
     QTemporaryDir dir;
@@ -349,9 +337,9 @@ TEST(Decorations, InstalledLayersDrawThroughTheMap)
     RenderHooks hooks;
     NameOptions opt;
     installNameAndDecorationLayers(hooks, opt, f.st);
-    RenderState state;
-    ASSERT_TRUE(DrawMap(f.ctx, state, hooks).drawn);
-    EXPECT_TRUE(state.scaleBarDrawn);
+    const DrawResult r = DrawMap(f.ctx, PrepareDrawing(f.view, f.sw), hooks);
+    ASSERT_TRUE(r.drawn);
+    EXPECT_TRUE(r.scaleBarDrawn);
     EXPECT_TRUE(f.st.scaleBar.drawn);
     EXPECT_EQ(f.canvas.pixel(280, 300), 255u);
     EXPECT_EQ(f.canvas.pixel(1, 300), f.d.WakuColor);

@@ -274,12 +274,7 @@ TEST(ImageExport, CopyMapImageShowsTileProgressAboveSixHundredPixels)
 TEST(ImageExport, RangeSquareCopiesThePixelsOfTheSquare)
 {
     const QImage picture = mapLikePicture(100, 80);
-    QImage copied;
-    ExportHooks hooks;
-    hooks.redrawWithoutRubberBand = [&] { return picture; };
-    hooks.putOnClipboard = [&](const QImage& image) { copied = image; };
-    CopyRangeSquare(10, 20, 30, hooks);
-    EXPECT_EQ(copied, picture.copy(10, 20, 30, 30));
+    EXPECT_EQ(rangeSquare(picture, 10, 20, 30), picture.copy(10, 20, 30, 30));
 
     // Partly outside the picture: the outside is white.
     const QImage edge = rangeSquare(picture, 90, 70, 20);

@@ -172,9 +172,7 @@ TEST(MapExport, PrintPictureHasTheBordersAndPaintOfTheScreenPicture)
         const QImage plain = s.draw(1800);
         ViewState v = s.view;
         v.sizeFactor = 3;
-        const Extent kept = s.store.extent;
-        RecomputeView(v, s.store);
-        s.store.extent = kept;
+        RecomputeView(v);
         s.records = anchors;
         // A record whose point lands on pixel (x, y) at 1800.
         const auto addAt = [&](int x, int y) {
@@ -258,7 +256,7 @@ TEST(MapExport, PrintPictureHasTheBordersAndPaintOfTheScreenPicture)
     // No fill runs into the sea: as much background at both sizes.
     const long seaSmall = a.at(px(s.display.BackColor)).count, seaBig = b.at(px(s.display.BackColor)).count;
     EXPECT_NEAR(static_cast<double>(seaBig) / 16.0, static_cast<double>(seaSmall), 0.02 * seaSmall);
-    // The picture on screen is left as it was: the store's extent is put back.
+    // The view on screen is left as it was.
     EXPECT_EQ(s.view.imageSide, 600);
 }
 
@@ -274,7 +272,7 @@ TEST(MapExport, PenWidthsDotsHatchesAndTextScaleWithThePicture)
     add(LineKind::Pref, {115000, 100000, 115000, 130000});
     add(LineKind::Town, {100000, 115000, 115000, 115000});
     s.store.commonNames.entries.push_back(NameEntry{122000, 123000, "横浜市", 's'});
-    s.store.extent = Extent{100000, 100000, 130000, 130000};
+    s.store.dataExtent = Extent{100000, 100000, 130000, 130000};
     s.store.selectedAreas = {13};
     s.view.wgs = false;
     SetUpView(s.view, s.store, 1);
@@ -290,7 +288,7 @@ TEST(MapExport, PenWidthsDotsHatchesAndTextScaleWithThePicture)
     const QPoint mid1 = MapToPixel([&] {
         ViewState v = s.view;
         v.sizeFactor = 3;
-        RecomputeView(v, s.store);
+        RecomputeView(v);
         return v;
     }(), 115000, 110000);
     EXPECT_EQ(runAcross(small, mid1.x(), mid1.y(), pref), 2);
@@ -356,7 +354,7 @@ TEST(MapExport, ExportWritesTheResolutionAndTellsItsProgress)
         ASSERT_TRUE(s.store.line(k).append(xy.data(), static_cast<int>(xy.size() / 2)));
     };
     add(LineKind::Coast, {100000, 100000, 130000, 100000, 130000, 130000, 100000, 130000, 100000, 100000});
-    s.store.extent = Extent{100000, 100000, 130000, 130000};
+    s.store.dataExtent = Extent{100000, 100000, 130000, 130000};
     s.store.selectedAreas = {13};
     s.view.wgs = false;
     SetUpView(s.view, s.store, 1);
@@ -410,10 +408,10 @@ TEST(MapExport, CancelledOrFailedExportLeavesNoFileBehind)
     Scene s;
     const std::vector<int32_t> coast = {100000, 100000, 130000, 100000, 130000, 130000, 100000, 130000, 100000, 100000};
     ASSERT_TRUE(s.store.line(LineKind::Coast).append(coast.data(), 5));
-    s.store.extent = Extent{100000, 100000, 130000, 130000};
+    s.store.dataExtent = Extent{100000, 100000, 130000, 130000};
     s.store.selectedAreas = {13};
     SetUpView(s.view, s.store, 1);
-    const Extent extent = s.store.extent;
+    const Extent extent = s.view.extent;
 
     const QString path = dir.path() + "/print.png";
     test::writeFile(dir.path(), "print.png", "old");
@@ -431,8 +429,7 @@ TEST(MapExport, CancelledOrFailedExportLeavesNoFileBehind)
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"print.png"});
-    EXPECT_EQ(s.store.extent.minX, extent.minX);
-    EXPECT_EQ(s.store.extent.maxX, extent.maxX);
+    EXPECT_EQ(s.view.extent, extent); // the drawings ran on a view of their own
 
     // A side that is not a print side, a folder that does not exist, a map not drawn.
     struct Case {

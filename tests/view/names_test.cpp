@@ -233,7 +233,7 @@ TEST(Names, FontSizeFollowsImageSideWhenNotFixed)
         f.view.imageSide = side;
         f.common("東町", 100, 500);
         f.drawAll();
-        EXPECT_EQ(f.d.TownFontPixels, size);
+        EXPECT_EQ(f.d.townFontPixels(side), size);
         EXPECT_EQ(f.canvas.fontSize(), size);
     }
 }
@@ -291,8 +291,7 @@ TEST(Names, InstalledLayersDrawThroughTheMap)
     NameOptions opt;
     DecorationState deco;
     installNameAndDecorationLayers(hooks, opt, deco);
-    RenderState state;
-    ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
+    ASSERT_TRUE(DrawMap(ctx, PrepareDrawing(f.view, f.sw), hooks).drawn);
     const QPoint p = MapToPixel(f.view, 100, 500);
     EXPECT_TRUE(f.writtenAt(p.x(), p.y()));
 }
@@ -326,13 +325,12 @@ TEST(Names, RealPrefectureNamesKeepBorders)
     NameOptions opt;
     DecorationState deco;
     installNameAndDecorationLayers(hooks, opt, deco);
-    RenderState state;
 
     sw.townNames = false;
-    ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
+    ASSERT_TRUE(DrawMap(ctx, PrepareDrawing(view, sw), hooks).drawn);
     const QImage without = canvas.image().copy();
     sw.townNames = true;
-    ASSERT_TRUE(DrawMap(ctx, state, hooks).drawn);
+    ASSERT_TRUE(DrawMap(ctx, PrepareDrawing(view, sw), hooks).drawn);
     if (qEnvironmentVariableIsSet("OBORO_WRITE_PNG"))
         canvas.image().save(QStringLiteral("/tmp/oboro_names_14.png"));
 

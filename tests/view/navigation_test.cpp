@@ -84,29 +84,30 @@ TEST(Navigation, CentreAtTheClickedPixel)
 
 TEST(Navigation, TinyRangeIsRefusedAndBackWalksTheHistory)
 {
-    MapStore store;
     ViewState v = viewAt(100000, 100000, 0.05f);
-    store.extent = Extent{94000, 94000, 106000, 106000};
-    EXPECT_FALSE(applyRange(v, store, 100, 100, 4));
+    v.extent = Extent{94000, 94000, 106000, 106000};
+    EXPECT_FALSE(applyRange(v, 100, 100, 4));
     EXPECT_TRUE(v.rangeApplied);
-    EXPECT_EQ(store.extent, (Extent{94000, 94000, 106000, 106000}));
+    EXPECT_EQ(v.extent, (Extent{94000, 94000, 106000, 106000}));
 
     BackHistory history;
-    history.push(currentView(v, store));
-    ASSERT_TRUE(applyRange(v, store, 100, 100, 200));
-    EXPECT_EQ(store.extent.maxX - store.extent.minX, 4000);
-    EXPECT_EQ(v.centerX, (store.extent.minX + store.extent.maxX) / 2);
-    const BackEntry first = currentView(v, store);
+    history.push(currentView(v));
+    ASSERT_TRUE(applyRange(v, 100, 100, 200));
+    EXPECT_EQ(v.extent.maxX - v.extent.minX, 4000);
+    EXPECT_EQ(v.centerX, (v.extent.minX + v.extent.maxX) / 2);
+    const BackEntry first = currentView(v);
     history.push(first);
-    ASSERT_TRUE(applyRange(v, store, 300, 300, 100));
+    ASSERT_TRUE(applyRange(v, 300, 300, 100));
 
-    ASSERT_TRUE(history.back(v, store));
+    ASSERT_TRUE(history.back(v));
     EXPECT_EQ(v.centerX, first.centerX);
-    EXPECT_EQ(store.extent.minX, first.minX);
-    ASSERT_TRUE(history.back(v, store));
+    EXPECT_EQ(v.extent.minX, first.minX);
+    EXPECT_EQ(v.extent.maxX, first.maxX);
+    ASSERT_TRUE(history.back(v));
     EXPECT_EQ(v.centerX, 100000);
+    EXPECT_EQ(v.extent, (Extent{94000, 94000, 106000, 106000}));
     EXPECT_TRUE(history.empty());
-    EXPECT_FALSE(history.back(v, store));
+    EXPECT_FALSE(history.back(v));
 }
 
 TEST(Navigation, HistoryKeepsTheNewestHundred)
@@ -116,7 +117,6 @@ TEST(Navigation, HistoryKeepsTheNewestHundred)
         h.push(BackEntry{0, 0, 0, 0, i, 0, 1.0f, 1});
     EXPECT_EQ(h.count(), 100);
     ViewState v;
-    MapStore s;
-    h.back(v, s);
+    h.back(v);
     EXPECT_EQ(v.centerX, 104);
 }

@@ -137,7 +137,7 @@ TEST(Projection, LatitudeFactorAndDistance)
 TEST(Projection, SetUpViewGivesTheStandardView)
 {
     MapStore store;
-    store.extent = Extent{100000, 150000, 120000, 170000};
+    store.dataExtent = Extent{100000, 150000, 120000, 170000};
     ViewState v;
     v.magCount = 1;
     const ViewSetUp s = SetUpView(v, store, 1);
@@ -153,6 +153,7 @@ TEST(Projection, SetUpViewGivesTheStandardView)
     EXPECT_TRUE(s.townNameChecked);
     EXPECT_TRUE(s.doubleNameEnabled);
     EXPECT_FALSE(s.doubleNameChecked);
+    EXPECT_EQ(v.extent, store.dataExtent); // the data's extent is what the view shows
     // The extent's corners land on the image edges at magnification 1.
     EXPECT_EQ(MapToPixel(v, 100000, 160000).x(), 0);
     EXPECT_NEAR(MapToPixel(v, 120000, 160000).x(), 600, 1);
@@ -170,7 +171,7 @@ TEST(Projection, SetUpViewGivesTheStandardView)
 TEST(Projection, SetUpViewRestoreKeepsTheViewAndSetsTheExtent)
 {
     MapStore store;
-    store.extent = Extent{100000, 150000, 120000, 170000};
+    store.dataExtent = Extent{100000, 150000, 120000, 170000};
     ViewState v;
     v.viewRestore = true;
     v.centerX = 111111;
@@ -182,14 +183,15 @@ TEST(Projection, SetUpViewRestoreKeepsTheViewAndSetsTheExtent)
     EXPECT_EQ(v.centerX, 111111);
     EXPECT_FLOAT_EQ(v.baseScale, 0.06f);
     const int a = static_cast<int>(600 / 0.06f * 0.5f);
-    EXPECT_EQ(store.extent, (Extent{111111 - a, 155555 - a, 111111 + a, 155555 + a}));
+    EXPECT_EQ(v.extent, (Extent{111111 - a, 155555 - a, 111111 + a, 155555 + a}));
+    EXPECT_EQ(store.dataExtent, (Extent{100000, 150000, 120000, 170000}));
     EXPECT_EQ(s.magnificationLabel, "1.50");
 }
 
 TEST(Projection, SetUpViewOfAnEmptyExtentKeepsAFiniteScale)
 {
     MapStore store;
-    store.extent = Extent{5000, 5000, 5000, 5000};
+    store.dataExtent = Extent{5000, 5000, 5000, 5000};
     ViewState v;
     SetUpView(v, store, 1);
     EXPECT_EQ(v.standardSide, 1);
@@ -199,28 +201,28 @@ TEST(Projection, SetUpViewOfAnEmptyExtentKeepsAFiniteScale)
 TEST(Projection, RecomputeViewScalesAndReport)
 {
     MapStore store;
-    store.extent = Extent{150000, 160000, 170000, 180000};
+    store.dataExtent = Extent{150000, 160000, 170000, 180000};
     ViewState v;
     v.wgs = false;
     SetUpView(v, store, 1);
     v.sizeFactor = 3;
     v.magCount = 4;
     v.magStep = 0.5f;
-    const ViewRecompute r = RecomputeView(v, store);
+    const ViewRecompute r = RecomputeView(v);
     ASSERT_FALSE(r.refused);
     EXPECT_EQ(v.imageSide, 1800);
     EXPECT_FLOAT_EQ(v.scaleX, v.baseScale * 0.5f * 4.0f * 3.0f);
-    EXPECT_EQ(store.extent.minX, PixelToMap(v, 0, 1800).x());
-    EXPECT_EQ(store.extent.maxY, PixelToMap(v, 1800, 0).y());
+    EXPECT_EQ(v.extent.minX, PixelToMap(v, 0, 1800).x());
+    EXPECT_EQ(v.extent.maxY, PixelToMap(v, 1800, 0).y());
+    EXPECT_EQ(store.dataExtent, (Extent{150000, 160000, 170000, 180000})); // the data's stays
     EXPECT_EQ(r.report.imageSide, 1800);
-    EXPECT_EQ(r.report.diffX, store.extent.maxX - store.extent.minX);
+    EXPECT_EQ(r.report.diffX, v.extent.maxX - v.extent.minX);
     // Magnification 2 of a 20000-unit (2°) square: the middle row is about 1° of longitude.
     const float lat = latitudeOf(170000);
     EXPECT_NEAR(r.report.middleKm, Distance(1, lat, 0, lat), 0.5f);
     EXPECT_GT(r.report.bottomKm, r.report.topKm); // the south edge is longer
     EXPECT_EQ(r.report.centerLonDeg, 138);
     EXPECT_EQ(r.report.centerLonMin, 0);
-    EXPECT_EQ(r.report.centerLonText(), "138゜00´");
     EXPECT_EQ(r.report.centerLatDeg, 35);
     EXPECT_EQ(r.report.centerLatMin, 19); // 35.3333° in single precision: 19.99 minutes
 }
@@ -228,51 +230,51 @@ TEST(Projection, RecomputeViewScalesAndReport)
 TEST(Projection, DamagedSizeValuesStayInTheirRanges)
 {
     MapStore store;
-    store.extent = Extent{150000, 160000, 170000, 180000};
+    store.dataExtent = Extent{150000, 160000, 170000, 180000};
     ViewState v;
     SetUpView(v, store, 1);
     v.sizeFactor = 0;
     v.reductionDivisor = 0;
     v.magCount = -5;
-    ASSERT_FALSE(RecomputeView(v, store).refused);
+    ASSERT_FALSE(RecomputeView(v).refused);
     EXPECT_EQ(v.imageSide, 600);
     EXPECT_GT(v.scaleX, 0.0f);
     v.sizeFactor = 1000;
     v.reductionDivisor = 1;
-    RecomputeView(v, store);
+    RecomputeView(v);
     EXPECT_EQ(v.imageSide, 1800);
     // A print export goes up to 7200.
     v.printing = true;
     v.sizeFactor = 1000;
-    RecomputeView(v, store);
+    RecomputeView(v);
     EXPECT_EQ(v.imageSide, 7200);
     v.sizeFactor = 8;
-    RecomputeView(v, store);
+    RecomputeView(v);
     EXPECT_EQ(v.imageSide, 4800);
 }
 
 TEST(Projection, NarrowRangeIsRefused)
 {
     MapStore store;
-    store.extent = Extent{150000, 160000, 170000, 180000};
+    store.dataExtent = Extent{150000, 160000, 170000, 180000};
     ViewState v;
     SetUpView(v, store, 1);
     v.rangeApplied = true;
     v.magCount = 10000; // about 0.01 km across
-    EXPECT_TRUE(RecomputeView(v, store).refused);
+    EXPECT_TRUE(RecomputeView(v).refused);
     v.magCount = 1;
-    EXPECT_FALSE(RecomputeView(v, store).refused);
+    EXPECT_FALSE(RecomputeView(v).refused);
 }
 
 TEST(Projection, RangeDraggingScalesToTheDraggedExtent)
 {
     MapStore store;
-    store.extent = Extent{150000, 160000, 170000, 180000};
+    store.dataExtent = Extent{150000, 160000, 170000, 180000};
     ViewState v;
     SetUpView(v, store, 1);
     v.rangeDragging = true;
-    store.extent = Extent{155000, 165000, 160000, 170000}; // a quarter of the width
-    const ViewRecompute r = RecomputeView(v, store);
+    v.extent = Extent{155000, 165000, 160000, 170000}; // a quarter of the width
+    const ViewRecompute r = RecomputeView(v);
     EXPECT_FLOAT_EQ(v.scaleX, 20000.0f * v.baseScale / 5000.0f);
     EXPECT_EQ(v.magCount, 10);
     EXPECT_FLOAT_EQ(v.magStep, 0.4f);
@@ -289,9 +291,10 @@ TEST(Display, StartUpValuesAndTownFontPixels)
     EXPECT_EQ(TownFontPixels(8, false, 1200), 16);
     EXPECT_EQ(TownFontPixels(8, false, 300), 4);
     EXPECT_EQ(TownFontPixels(8, true, 1200), 8);
+    EXPECT_EQ(d.townFontPixels(1800), 8); // fixed at start-up
+    EXPECT_EQ(d.townFontPixels(3600), 16);
     d.fixedNameSize = false;
-    d.updateTownFontPixels(1800);
-    EXPECT_EQ(d.TownFontPixels, 24);
+    EXPECT_EQ(d.townFontPixels(1800), 24);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -177,22 +178,6 @@ TEST(Borders, LayerConditions)
     }
 }
 
-TEST(Borders, PrefectureSwitchTakesTheMunicipalBordersAlong)
-{
-    MainSwitches sw;
-    PrefBorderSwitch off = switchPrefBorder(sw, false);
-    EXPECT_FALSE(sw.prefBorders);
-    EXPECT_FALSE(sw.townBorders);
-    EXPECT_TRUE(off.townBorderUnchecked);
-    EXPECT_FALSE(off.townBorderEnabled);
-    EXPECT_FALSE(off.settingsBoxChecked);
-    PrefBorderSwitch on = switchPrefBorder(sw, true);
-    EXPECT_TRUE(sw.prefBorders);
-    EXPECT_FALSE(sw.townBorders); // enabled, left unchecked
-    EXPECT_TRUE(on.townBorderEnabled);
-    EXPECT_TRUE(on.settingsBoxChecked);
-}
-
 TEST(Borders, PenColours)
 {
     DisplayState d;
@@ -243,9 +228,9 @@ TEST(Borders, LakeBordersUseThePreMergerColourAndOldBordersGoSolidUnderSearchPai
         ASSERT_EQ(f.canvas.pixel(x, 400), f.d.NTownColor) << x;
 }
 
-// The walks draw exactly what projecting every point with MapToPixel and drawing a line
-// to each gives (the closed walk's back-stroke goes to the last point on another pixel).
-void referenceWalk(Canvas& c, const LineTable& t, const ViewState& v, bool closed)
+// The walk draws exactly what projecting every point with MapToPixel and drawing a line
+// to each gives (its back-stroke goes to the last point on another pixel).
+void referenceWalk(Canvas& c, const LineTable& t, const ViewState& v)
 {
     t.forEachRecord([&](int n, const int32_t* xy) {
         std::vector<QPoint> p;
@@ -254,7 +239,7 @@ void referenceWalk(Canvas& c, const LineTable& t, const ViewState& v, bool close
         c.moveTo(p[0].x(), p[0].y());
         for (int i = 1; i < n; ++i)
             c.lineTo(p[i].x(), p[i].y());
-        if (closed && n >= 2) {
+        if (n >= 2) {
             int k = n - 2;
             while (k >= 0 && p[k] == p[n - 1])
                 --k;
@@ -289,23 +274,18 @@ TEST(Borders, FastWalkEqualsPlainProjection)
     for (float scale : {0.002f, 0.02f, 0.1f}) {
         for (int width : {1, 2}) {
             for (PenStyle style : {PenStyle::Solid, PenStyle::Dot}) {
-                for (bool closed : {false, true}) {
-                    ViewState v = unitView();
-                    v.wgs = true;
-                    v.centerX = v.centerY = 160000;
-                    v.scaleX = scale;
-                    v.scaleY = scale * 0.8f;
-                    Canvas a(600, 600), b(600, 600);
-                    a.setPen(0x0000FF, width, style);
-                    b.setPen(0x0000FF, width, style);
-                    if (closed)
-                        ClosedWalk(a, table, v);
-                    else
-                        PolylineWalk(a, table, v);
-                    referenceWalk(b, table, v, closed);
-                    ASSERT_TRUE(a.image() == b.image()) << scale << " " << width << " " << closed;
-                    ASSERT_GT(countColor(a, 0x0000FF), 100) << scale << " " << width << " " << closed;
-                }
+                ViewState v = unitView();
+                v.wgs = true;
+                v.centerX = v.centerY = 160000;
+                v.scaleX = scale;
+                v.scaleY = scale * 0.8f;
+                Canvas a(600, 600), b(600, 600);
+                a.setPen(0x0000FF, width, style);
+                b.setPen(0x0000FF, width, style);
+                ClosedWalk(a, table, v);
+                referenceWalk(b, table, v);
+                ASSERT_TRUE(a.image() == b.image()) << scale << " " << width << " " << static_cast<int>(style);
+                ASSERT_GT(countColor(a, 0x0000FF), 100) << scale << " " << width << " " << static_cast<int>(style);
             }
         }
     }
@@ -333,18 +313,19 @@ TEST(FillTargetRule, Cases)
 
 struct Pipeline : DrawingScene {
     std::vector<std::string> calls;
+    int stopAt = 0; // the progress stage that stops the drawing (0: none)
 
     Pipeline()
     {
         store.selectedAreas = {12};
-        store.extent = Extent{100000, 150000, 120000, 170000};
+        store.dataExtent = Extent{100000, 150000, 120000, 170000};
         SetUpView(view, store, 1);
         sw.drawingEnabled = true;
         sw.searchPaint = false;
     }
     Layer rec(const char* name)
     {
-        return [this, name](RenderContext&) { calls.push_back(name); };
+        return [this, name](const RenderContext&) { calls.push_back(name); };
     }
     RenderHooks allHooks()
     {
@@ -369,8 +350,8 @@ struct Pipeline : DrawingScene {
         h.approvalNotice = rec("approvalNotice");
         h.meshNames = rec("meshNames");
         h.meshNames2 = rec("meshNames2");
-        h.scaleBar = [this](RenderContext&) { calls.push_back("scaleBar"); return true; };
-        h.legend = [this](RenderContext&) { calls.push_back("legend"); return true; };
+        h.scaleBar = [this](const RenderContext&) { calls.push_back("scaleBar"); return true; };
+        h.legend = [this](const RenderContext&) { calls.push_back("legend"); return true; };
         h.frame = rec("frame");
         h.distanceCircles = rec("distanceCircles");
         h.mapLines = rec("mapLines");
@@ -382,6 +363,10 @@ struct Pipeline : DrawingScene {
         h.officeMarks = rec("officeMarks");
         h.resetMeasurementPath = [this] { calls.push_back("resetPath"); };
         h.lineEditorEditedLine = rec("editedLine");
+        h.progress = [this](int done, int total) {
+            calls.push_back("stage" + std::to_string(done) + "/" + std::to_string(total));
+            return done != stopAt;
+        };
         return h;
     }
 };
@@ -391,10 +376,10 @@ TEST(DrawMap, NothingWhileDrawingIsOffOrAViewIsRestored)
     Pipeline p;
     p.canvas.resize(600, 600, kPaint);
     p.sw.drawingEnabled = false;
-    EXPECT_FALSE(DrawMap(p.ctx, p.state, p.allHooks()).drawn);
+    EXPECT_FALSE(p.draw(p.allHooks()).drawn);
     p.sw.drawingEnabled = true;
     p.view.viewRestore = true;
-    EXPECT_FALSE(DrawMap(p.ctx, p.state, p.allHooks()).drawn);
+    EXPECT_FALSE(p.draw(p.allHooks()).drawn);
     EXPECT_EQ(countColor(p.canvas, kPaint), 600 * 600);
     EXPECT_TRUE(p.calls.empty());
 }
@@ -418,20 +403,34 @@ TEST(DrawMap, LayersInTheirOrder)
     p.tools.legendShown = true;
     p.tools.lineEditorRedrawPending = p.tools.lineEditorShowsEdited = true;
     p.tools.searchName = "千代田区";
-    const DrawResult r = DrawMap(p.ctx, p.state, p.allHooks());
+    const DrawResult r = p.draw(p.allHooks());
     ASSERT_TRUE(r.drawn);
     const std::vector<std::string> expected = {
-        "wait:地図を描いています", "paintBorderLines", "paintReplay", "measuring:千代田区 の面積を計算しています",
-        "searchPaintWithArea", "closeMeasuring", "townNames", "duplicateNames", "cityNames", "islands",
-        "mountains", "prefNameCorner", "approvalNotice", "graticule", "meshNames", "meshNames2", "scaleBar",
-        "legend", "frame", "distanceCircles", "unwait", "mapLines", "symbols", "labels", "lineEditorRedraw",
-        "prefNames", "officeMarks", "resetPath", "editedLine"};
+        "wait:地図を描いています", "stage1/6", "paintBorderLines", "paintReplay",
+        "measuring:千代田区 の面積を計算しています", "searchPaintWithArea", "closeMeasuring", "stage2/6", "townNames",
+        "duplicateNames", "cityNames", "stage3/6", "islands", "mountains", "prefNameCorner", "approvalNotice",
+        "graticule", "meshNames", "meshNames2", "scaleBar", "stage4/6", "legend", "frame", "distanceCircles",
+        "unwait", "mapLines", "symbols", "labels", "stage5/6", "lineEditorRedraw", "prefNames", "officeMarks",
+        "resetPath", "editedLine", "stage6/6"};
     EXPECT_EQ(p.calls, expected);
-    EXPECT_TRUE(p.state.scaleBarDrawn);
-    EXPECT_TRUE(p.state.legendDrawn);
-    EXPECT_EQ(r.mappingText, "Mapping 1");
-    EXPECT_EQ(r.counterText, "1");
-    EXPECT_TRUE(r.readingsAreaName.empty());
+    EXPECT_TRUE(r.mapDrawn);
+    EXPECT_TRUE(r.scaleBarDrawn);
+    EXPECT_TRUE(r.legendDrawn);
+    EXPECT_FALSE(r.cancelled);
+}
+
+TEST(DrawMap, AStageThatSaysStopEndsTheDrawingThere)
+{
+    Pipeline p;
+    p.store.selectedAreas.assign(31, 1);
+    p.sw.scaleBar = true;
+    p.stopAt = 3;
+    const DrawResult r = p.draw(p.allHooks());
+    EXPECT_FALSE(r.drawn);
+    EXPECT_TRUE(r.cancelled);
+    const std::vector<std::string> expected = {"wait:地図を描いています", "stage1/6", "stage2/6", "townNames",
+                                               "duplicateNames", "cityNames", "stage3/6", "unwait"};
+    EXPECT_EQ(p.calls, expected);
 }
 
 TEST(DrawMap, WithoutTheMapOnlyTheOverlays)
@@ -442,26 +441,26 @@ TEST(DrawMap, WithoutTheMapOnlyTheOverlays)
     p.tools.legendShown = true;
     p.sw.labels = true;
     add(p.store, LineKind::Coast, {110000, 155000, 115000, 165000});
-    const DrawResult r = DrawMap(p.ctx, p.state, p.allHooks());
+    const DrawResult r = p.draw(p.allHooks());
     ASSERT_TRUE(r.drawn);
-    const std::vector<std::string> expected = {"legend", "frame", "unwait", "mapLines", "symbols", "labels", "resetPath"};
+    const std::vector<std::string> expected = {"stage4/6", "legend",   "frame",     "unwait",    "mapLines",
+                                               "symbols",  "labels",   "stage5/6",  "resetPath", "stage6/6"};
     EXPECT_EQ(p.calls, expected);
-    EXPECT_EQ(r.distanceCircleText, "距離円は非表示です");
     EXPECT_EQ(countColor(p.canvas, p.display.BackColor), 600 * 600);
-    EXPECT_TRUE(r.mappingText.empty());
+    EXPECT_FALSE(r.mapDrawn);
 }
 
-TEST(DrawMap, UncheckingMunicipalBordersUnchecksNames)
+TEST(DrawMap, NoNamesWithoutMunicipalBorders)
 {
-    Pipeline p;
-    p.sw.townBorders = false;
-    const DrawResult r = DrawMap(p.ctx, p.state, p.allHooks());
-    EXPECT_TRUE(r.townNameUnchecked);
-    EXPECT_FALSE(p.sw.townNames);
-    EXPECT_FALSE(r.lakeEnabled);
-    EXPECT_FALSE(r.nameEditingEnabled);
-    EXPECT_EQ(std::count(p.calls.begin(), p.calls.end(), "townNames"), 0);
-    EXPECT_EQ(r.readingsAreaName, "東京都");
+    for (bool borders : {true, false}) {
+        Pipeline p;
+        p.sw.townBorders = borders;
+        p.sw.townNames = true;
+        ASSERT_TRUE(p.draw(p.allHooks()).drawn);
+        for (const char* layer : {"townNames", "duplicateNames", "cityNames"})
+            EXPECT_EQ(std::count(p.calls.begin(), p.calls.end(), layer), borders ? 1 : 0) << layer << borders;
+        EXPECT_TRUE(p.sw.townNames); // the switches are the caller's
+    }
 }
 
 TEST(DrawMap, PenAfterTheBordersHasTheMunicipalColour)
@@ -473,14 +472,14 @@ TEST(DrawMap, PenAfterTheBordersHasTheMunicipalColour)
     p.tools.paintBorderLines = p.tools.lineFilesListed = true;
     Pen seen;
     RenderHooks h;
-    h.paintBorderLines = [&](RenderContext& c) { seen = c.canvas.pen; };
-    DrawMap(p.ctx, p.state, h);
+    h.paintBorderLines = [&](const RenderContext& c) { seen = c.canvas.pen; };
+    p.draw(h);
     EXPECT_EQ(seen.color, p.display.TownColor);
     EXPECT_EQ(seen.style, PenStyle::Dot); // the municipal layer's pen stays
     // With the municipal borders off the prefecture pen is the last one set.
     p.sw.townBorders = false;
     p.display.PrefWidth = 3;
-    DrawMap(p.ctx, p.state, h);
+    p.draw(h);
     EXPECT_EQ(seen.color, p.display.TownColor);
     EXPECT_EQ(seen.width, 3);
 }
@@ -488,10 +487,11 @@ TEST(DrawMap, PenAfterTheBordersHasTheMunicipalColour)
 TEST(DrawMap, BackgroundAndBordersOfARealView)
 {
     Pipeline p;
-    p.display.whiteBackground = true;
+    p.display.setBackColor(kPaint);
+    p.display.setWhiteBackground(true);
     p.sw.townBorders = true;
     add(p.store, LineKind::Town, {105000, 155000, 115000, 155000, 115000, 165000, 105000, 165000, 105000, 155000});
-    ASSERT_TRUE(DrawMap(p.ctx, p.state, RenderHooks{}).drawn);
+    ASSERT_TRUE(p.draw(RenderHooks{}).drawn);
     EXPECT_EQ(p.display.BackColor, kWhite);
     EXPECT_EQ(p.canvas.width(), 600);
     const QPoint a = MapToPixel(p.view, 105000, 155000);
@@ -503,21 +503,31 @@ TEST(DrawMap, BackgroundAndBordersOfARealView)
     EXPECT_EQ(p.canvas.pixel(1, 1), kWhite);
     // A larger image follows the size factor.
     p.view.sizeFactor = 2;
-    DrawMap(p.ctx, p.state, RenderHooks{});
+    p.draw(RenderHooks{});
     EXPECT_EQ(p.canvas.width(), 1200);
 }
 
-TEST(DrawMap, EveryFifthDrawingRefreshesTheThumbnail)
+TEST(RecordDrawing, CountsDrawingsAndRefreshesTheThumbnailEveryFifth)
 {
     Pipeline p;
-    p.display.BackColor = kPaint;
+    p.display.setBackColor(kPaint);
+    RenderState state;
     for (int i = 1; i <= 5; ++i) {
-        const DrawResult r = DrawMap(p.ctx, p.state, RenderHooks{});
-        EXPECT_EQ(r.thumbnailUpdated, i == 5);
+        p.tools.legendMap = i != 2; // one drawing of the overlays only
+        p.tools.legendShown = i == 4;
+        RecordDrawing(state, p.draw(p.allHooks()), p.canvas);
+        EXPECT_EQ(state.thumbnailRefreshed(), i == 5) << i;
+        EXPECT_EQ(state.legendDrawn, i == 4) << i;
     }
-    ASSERT_EQ(p.state.thumbnail.size(), QSize(64, 64));
-    EXPECT_EQ(fromPixel(p.state.thumbnail.pixel(10, 10)), kPaint);
-    EXPECT_EQ(p.state.drawCount, 5);
+    ASSERT_EQ(state.thumbnail.size(), QSize(64, 64));
+    EXPECT_EQ(fromPixel(state.thumbnail.pixel(10, 10)), kPaint);
+    EXPECT_EQ(state.drawCount, 5);
+    EXPECT_EQ(state.mappingCount, 4);
+    // A drawing that did not happen counts nothing.
+    p.sw.drawingEnabled = false;
+    RecordDrawing(state, p.draw(p.allHooks()), p.canvas);
+    EXPECT_EQ(state.drawCount, 5);
+    EXPECT_TRUE(state.thumbnailRefreshed());
 }
 
 TEST(DrawMap, RefusedRangeKeepsThePicture)
@@ -526,7 +536,7 @@ TEST(DrawMap, RefusedRangeKeepsThePicture)
     p.canvas.resize(600, 600, kPaint);
     p.view.rangeApplied = true;
     p.view.magCount = 10000;
-    const DrawResult r = DrawMap(p.ctx, p.state, p.allHooks());
+    const DrawResult r = p.draw(p.allHooks());
     EXPECT_FALSE(r.drawn);
     EXPECT_TRUE(r.view.refused);
     EXPECT_EQ(countColor(p.canvas, kPaint), 600 * 600);

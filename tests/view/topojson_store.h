@@ -153,7 +153,7 @@ inline TopoStore loadTopoJson(const std::string& path, MapStore& store)
         }
         store.line(uses[a] >= 2 ? LineKind::Town : LineKind::Coast).append(words.data(), static_cast<int>(arcs[a].size()));
     }
-    store.extent = e;
+    store.dataExtent = e;
     out.ok = !out.municipalities.empty();
     return out;
 }

@@ -284,8 +284,7 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
         ASSERT_EQ(big.width(), size);
         ViewState v = w->view;
         v.sizeFactor = size * reduction / 600;
-        MapStore store = w->store;
-        RecomputeView(v, store);
+        RecomputeView(v);
         const QPoint p = MapToPixel(v, rec.x, rec.y);
         EXPECT_EQ(big.pixel(p) & 0xFFFFFF, toPixel(slot) & 0xFFFFFF);
     }

@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "ファイルオープンエラー");
     EXPECT_EQ(window->store.selectedAreas, std::vector<int>{5});
-    EXPECT_EQ(window->store.extent, before.extent);
+    EXPECT_EQ(window->store.dataExtent, before.dataExtent);
     EXPECT_EQ(window->store.line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
     EXPECT_EQ(window->view.centerX, view.centerX);
     EXPECT_EQ(!window->TkBtn1->isHidden(), feedbackShown);
@@ -538,7 +538,7 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
         const int32_t xy[] = {10, 20, 3000, 40, 3000, 3060};
         target.line(LineKind::Coast).append(xy, 3);
-        target.extent = {10, 20, 3000, 3060};
+        target.dataExtent = {10, 20, 3000, 3060};
         return true;
     };
     window->confirmSelection({13}, false, false);

@@ -227,7 +227,7 @@ void studyArea(int area, const std::vector<Part>& parts, AreaStudy& out)
     s.sw.approvalNotice = false;
     s.sw.prefNameCorner = false;
     s.display.wardBordersDotted = false;
-    ASSERT_TRUE(DrawMap(s.ctx, s.state, RenderHooks{}).drawn);
+    ASSERT_TRUE(s.draw(RenderHooks{}).drawn);
     ASSERT_EQ(s.canvas.width(), 1800);
     const QImage drawn = s.canvas.image().copy();
     const Color back = s.display.BackColor;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oboro;
@@ -126,8 +127,13 @@ TEST_F(TKenTest, DataDateLabel)
 
 TEST(Areas, TokaiIncludesMieAndIslandsHaveNoRegion)
 {
-    EXPECT_EQ(regionOf(23), 4);
-    EXPECT_EQ(regionOf(52), 0);
-    EXPECT_EQ(regionOf(50), -1);
+    const auto in = [](int region, int area) {
+        const std::vector<int>& a = regions()[static_cast<size_t>(region)].areas;
+        return std::find(a.begin(), a.end(), area) != a.end();
+    };
+    EXPECT_TRUE(in(4, 23));
+    EXPECT_TRUE(in(0, 52));
+    for (int r = 0; r < kRegionCount; ++r)
+        EXPECT_FALSE(in(r, 50)) << r;
     EXPECT_STREQ(areaCaption(47), "南部");
 }

@@ -42,7 +42,7 @@ struct TSetteiTest : ::testing::Test {
             target.line(LineKind::Coast).append(coast, 5);
             const int32_t border[] = {102000, 160000, 118000, 160000};
             target.line(LineKind::Pref).append(border, 2);
-            target.extent = Extent{100000, 150000, 120000, 170000};
+            target.dataExtent = Extent{100000, 150000, 120000, 170000};
             return true;
         };
         session.setSwitch(Switch::PleaseWait, false);
