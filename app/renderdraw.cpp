@@ -59,7 +59,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         std::vector<std::string> paths;
         for (const QString& file : options.labelFiles)
             paths.push_back(file.toStdString());
-        if (!session.readLabelFiles(paths, false))
+        if (!session.labels().readFiles(paths, false))
             return std::nullopt; // the file and line have been told
     }
     // The distance circles asked for, centred in the data's datum so that the drawing's

@@ -38,7 +38,11 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = lines_.displayedLayer();
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
-    installLabelLayers();
+    hooks_.labels = labels_.layer();
+    connect(&labels_, &LabelController::centreRequested, this, [this](QPoint p) {
+        oboro::centreAt(view_, p.x(), p.y());
+        emit viewChanged();
+    });
     hooks_.searchPaint = searchPaintLayer(search);
     search.setHistoryRecorder([this](const std::string& typed) { history.add(typed, messages_); });
 }
@@ -193,7 +197,7 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     overlay = {};
     backHistory = BackHistory{};
     applyRules(Switch::Labels, false);
-    resetLabelState();
+    labels_.resetForNewMap();
     duplicateNamesUsable_ = su.doubleNameEnabled;
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);
@@ -467,9 +471,9 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::MapLine;
     if (toolArmed(MouseToolId::Paint))
         return MouseToolId::Paint;
-    if (labelControls.placePending)
+    if (toolArmed(MouseToolId::LabelPlace))
         return MouseToolId::LabelPlace;
-    if (labelControls.moveRow >= 0)
+    if (toolArmed(MouseToolId::LabelMove))
         return MouseToolId::LabelMove;
     if (toolArmed(MouseToolId::Centre))
         return MouseToolId::Centre;

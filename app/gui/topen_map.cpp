@@ -14,8 +14,6 @@
 #include "view/imageexport.h"
 #include "common/gui/cursors.h"
 #include "common/dms.h"
-#include "labels/gui/tinlabel.h"
-#include "labels/gui/tletter.h"
 #include "measure/gui/tkyori.h"
 #include "lines/gui/tlineadd.h"
 #include "measure/readout.h"
@@ -612,10 +610,6 @@ void TOpen::refreshControls()
         MapImage->unsetCursor();
     kyori_->refresh();
     refreshSymbolControls();
-    if (letter_)
-        letter_->refresh();
-    if (inLabel_)
-        inLabel_->refresh();
     setControlEnabled("MAutoLabel", viewUsable);
     setControlEnabled("MOldLabel", viewUsable && switches.preMergerBorders);
 
