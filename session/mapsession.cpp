@@ -33,7 +33,12 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
     installMeasuringLayers();
     installReadingsLayer();
-    installSymbolLayers();
+    hooks_.symbols = symbols_.layer();
+    // Stamping switched on or off: a distance drag that was starting is abandoned.
+    connect(&symbols_, &SymbolController::stampingSwitched, this, [this] {
+        twoPoint.cancel();
+        overlay.measureLine.reset();
+    });
     installLegendLayers();
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = lines_.displayedLayer();
@@ -463,7 +468,7 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::Path;
     if (toolArmed(MouseToolId::Range) && !view_.rangeApplied)
         return MouseToolId::Range;
-    if (symbolPalette.armed)
+    if (toolArmed(MouseToolId::Stamp))
         return MouseToolId::Stamp;
     if (circles.pickingCentre())
         return MouseToolId::CircleCentre;
@@ -759,6 +764,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     t.paintBorderLines = lines_.paintBorders();
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();
+    t.symbolsShown = symbols_.shown();
 }
 
 template <class F> auto MapSession::withPictureScene(F&& f)

@@ -200,10 +200,10 @@ public:
     bool keepsEveryPress() const override { return true; }
     void press(QPoint p) override
     {
-        if (session_.symbolPalette.disabled)
-            session_.stampWhilePaused();
+        if (session_.symbols().palette().disabled)
+            session_.symbols().stampWhilePaused();
         else
-            session_.stampAt(p.x(), p.y());
+            session_.symbols().stampAt(p.x(), p.y());
     }
     void doubleClick() override {}
 };

@@ -604,7 +604,7 @@ void TOpen::refreshControls()
         MapImage->setCursor(measuringCursor(kPathMarkOffset));
     else if (s.circles.pickingCentre())
         MapImage->setCursor(customCursor(301));
-    else if (s.stampingArmed())
+    else if (s.symbols().stampingArmed())
         MapImage->setCursor(stampCursor());
     else
         MapImage->unsetCursor();
@@ -814,7 +814,7 @@ void TOpen::busy(bool on)
 void TOpen::pointerReadout(QPoint pixel)
 {
     // While a symbol is armed the point is where the stamp would land.
-    const PanelUpdate u = readoutAt(view, session.readoutPoint(pixel), session.readoutInMapUnits);
+    const PanelUpdate u = readoutAt(view, session.symbols().readoutPoint(pixel), session.readoutInMapUnits);
     Label13->setText(QString::fromStdString(u.latitudeLine.value_or(std::string())));
     Label14->setText(QString::fromStdString(u.longitudeLine.value_or(std::string())));
 }

@@ -159,11 +159,11 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
 
     // A symbol is stamped even inside the bar.
     session.labels().cancelPlacement();
-    ASSERT_TRUE(session.chooseSymbol(104));
+    ASSERT_TRUE(session.symbols().choose(104));
     const QPoint moved = scaleBarHitBox(session.decorations().scaleBar, session.view().imageSide).center();
     tools.press(moved);
     EXPECT_FALSE(session.scaleBarDragging);
-    EXPECT_EQ(session.stamps.size(), 1u);
+    EXPECT_EQ(session.symbols().stamps().size(), 1u);
 }
 
 TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
