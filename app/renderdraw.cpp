@@ -59,7 +59,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         std::vector<std::string> paths;
         for (const QString& file : options.labelFiles)
             paths.push_back(file.toStdString());
-        if (!session.readLabelFiles(paths, false))
+        if (!session.labels().readFiles(paths, false))
             return std::nullopt; // the file and line have been told
     }
     // The distance circles asked for, centred in the data's datum so that the drawing's
@@ -82,16 +82,12 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         session.circles.load(std::move(circles));
 
     // The stamps of the symbol files, one file after the other; a refused file stops.
-    for (const QString& file : options.marks) {
-        const StampFileKind kind =
-            file.endsWith(QLatin1String(".mks"), Qt::CaseInsensitive) ? StampFileKind::Mks : StampFileKind::Mrk;
-        StampFileRead read = readStampFile(file.toStdString(), kind,
-                                           kStampCapacity - static_cast<int>(session.stamps.size()));
-        if (!read.ok()) {
-            sink.show(*read.error);
-            return std::nullopt;
-        }
-        session.stamps.insert(session.stamps.end(), read.records.begin(), read.records.end());
+    if (!options.marks.isEmpty()) {
+        std::vector<std::string> paths;
+        for (const QString& file : options.marks)
+            paths.push_back(file.toStdString());
+        if (!session.symbols().addFiles(paths))
+            return std::nullopt; // the file and line have been told
     }
     // The map line files: one that cannot be read has been told, and nothing is drawn.
     if (!options.lines.isEmpty()) {

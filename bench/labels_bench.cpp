@@ -6,7 +6,10 @@
 #include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
+#include "labels/labelfile.h"
 #include "labels/labellayer.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@ namespace {
 struct LabelledJapan {
     CollectingSink sink;
     MapSession session{sink};
+    QTemporaryDir dir;
     QImage map;
     bool ok = false;
 
@@ -39,7 +43,14 @@ struct LabelledJapan {
             r.color = 0x010203u * static_cast<Color>(i % 80);
             rows.push_back(std::move(r));
         }
-        session.labels.replace(std::move(rows));
+        // Read as the label window reads a file, with the look kept as it was.
+        LabelTable table;
+        table.replace(std::move(rows));
+        const std::string path = dir.filePath("japan.lbl").toStdString();
+        const LabelLook look = session.labels().controls().look;
+        if (!writeLabelFile(path, table, sink) || !session.labels().readFiles({path}, false))
+            return;
+        session.labels().setLook(look);
         session.setSwitch(Switch::Labels, false);
         map = session.picture().image().copy();
         ok = session.view().imageSide == 1800;
@@ -62,12 +73,14 @@ void BM_LabelsRedraw(benchmark::State& state)
     Canvas canvas;
     canvas.image() = j.map.copy();
     LabelPainter painter;
-    painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels, j.session.labelControls.look);
+    const LabelTable& table = j.session.labels().table();
+    const LabelLook& look = j.session.labels().controls().look;
+    painter.draw(canvas, j.session.view(), j.session.display(), table, look);
     for (auto _ : state) {
-        painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels, j.session.labelControls.look);
+        painter.draw(canvas, j.session.view(), j.session.display(), table, look);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
-    state.counters["labels"] = j.session.labels.count();
+    state.counters["labels"] = table.count();
 }
 BENCHMARK(BM_LabelsRedraw)->Unit(benchmark::kMillisecond);
 
@@ -82,7 +95,8 @@ void BM_LabelsFirstDraw(benchmark::State& state)
     canvas.image() = j.map.copy();
     for (auto _ : state) {
         LabelPainter painter;
-        painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels, j.session.labelControls.look);
+        painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels().table(),
+                     j.session.labels().controls().look);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }

@@ -9,6 +9,8 @@
 #include "mapdata/namelists.h"
 #include "symbols/stamplayer.h"
 
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 using namespace oboro;
@@ -18,6 +20,7 @@ namespace {
 struct StampedJapan {
     CollectingSink sink;
     MapSession session{sink};
+    QTemporaryDir dir;
     bool ok = false;
 
     StampedJapan()
@@ -26,14 +29,19 @@ struct StampedJapan {
             return;
         const auto& names = session.store().commonNames.entries;
         static const int kinds[] = {100, 104, 111, 113, 114, 118, 120, 200, 208, 213, 501, 507};
+        std::vector<StampRecord> stamps;
         for (int i = 0; i < kStampCapacity && !names.empty(); ++i) {
             const NameEntry& e = names[static_cast<size_t>(i) % names.size()];
-            session.stamps.push_back(StampRecord{kinds[i % 12], e.x + (i / static_cast<int>(names.size())) * 40, e.y,
-                                                 0x0000FFu + static_cast<Color>(i), 14 + 2 * (i % 3), i % 2 == 0});
+            stamps.push_back(StampRecord{kinds[i % 12], e.x + (i / static_cast<int>(names.size())) * 40, e.y,
+                                         0x0000FFu + static_cast<Color>(i), 14 + 2 * (i % 3), i % 2 == 0});
         }
-        session.redraw();
-        ok = session.stamps.size() == static_cast<size_t>(kStampCapacity) && session.picture().width() == 1800 &&
-             sink.messages.empty();
+        // Read as the palette reads a symbol file.
+        const std::string path = dir.filePath("japan.mks").toStdString();
+        if (!writeStampFile(path, stamps, StampFileKind::Mks, sink) ||
+            !session.symbols().read(path, StampFileKind::Mks, false))
+            return;
+        ok = session.symbols().stamps().size() == static_cast<size_t>(kStampCapacity) &&
+             session.picture().width() == 1800 && sink.messages.empty();
     }
 };
 
@@ -56,10 +64,13 @@ void BM_StampsRedraw(benchmark::State& state)
     StampedJapan& j = japan();
     if (!ready(state, j))
         return;
-    j.session.tools.symbolsShown = state.range(0) != 0;
+    const bool hidden = state.range(0) == 0;
+    if (hidden)
+        j.session.symbols().toggleShown();
     for (auto _ : state)
         j.session.redraw();
-    j.session.tools.symbolsShown = true;
+    if (hidden)
+        j.session.symbols().toggleShown();
 }
 BENCHMARK(BM_StampsRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The label window's state that outlives its controls: how the next label is placed,
-// the colour and size of new labels, the pending placement or move, the loaded file
-// list and the texts of the status line. Kept by the open map with its label table.
+// the colour and size of new labels, the pending move, the loaded file list and the
+// texts of the status line. Kept by the label controller with its label table.
 #include "common/canvas.h"
 #include "labels/labellayer.h"
 #include "labels/labeltable.h"
@@ -25,7 +25,6 @@ struct LabelControls {
     int newSize = 8;                       // 文字サイズ
     LabelPlacement placement = LabelPlacement::Mouse;
     std::string lonText, latText;          // 経度/X座標, 緯度/Y座標
-    bool placePending = false;             // the next map click places a label
     int moveRow = -1;                      // the next map click moves this row
     bool changed = false;                  // placed, moved or read since the last show
     bool allShown = true;                  // 非表示 / 表　示 toggle

@@ -33,12 +33,21 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
     installMeasuringLayers();
     installReadingsLayer();
-    installSymbolLayers();
+    hooks_.symbols = symbols_.layer();
+    // Stamping switched on or off: a distance drag that was starting is abandoned.
+    connect(&symbols_, &SymbolController::stampingSwitched, this, [this] {
+        twoPoint.cancel();
+        overlay.measureLine.reset();
+    });
     installLegendLayers();
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = lines_.displayedLayer();
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
-    installLabelLayers();
+    hooks_.labels = labels_.layer();
+    connect(&labels_, &LabelController::centreRequested, this, [this](QPoint p) {
+        oboro::centreAt(view_, p.x(), p.y());
+        emit viewChanged();
+    });
     hooks_.searchPaint = searchPaintLayer(search);
     search.setHistoryRecorder([this](const std::string& typed) { history.add(typed, messages_); });
 }
@@ -193,7 +202,7 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     overlay = {};
     backHistory = BackHistory{};
     applyRules(Switch::Labels, false);
-    resetLabelState();
+    labels_.resetForNewMap();
     duplicateNamesUsable_ = su.doubleNameEnabled;
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);
@@ -459,7 +468,7 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::Path;
     if (toolArmed(MouseToolId::Range) && !view_.rangeApplied)
         return MouseToolId::Range;
-    if (symbolPalette.armed)
+    if (toolArmed(MouseToolId::Stamp))
         return MouseToolId::Stamp;
     if (circles.pickingCentre())
         return MouseToolId::CircleCentre;
@@ -467,9 +476,9 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::MapLine;
     if (toolArmed(MouseToolId::Paint))
         return MouseToolId::Paint;
-    if (labelControls.placePending)
+    if (toolArmed(MouseToolId::LabelPlace))
         return MouseToolId::LabelPlace;
-    if (labelControls.moveRow >= 0)
+    if (toolArmed(MouseToolId::LabelMove))
         return MouseToolId::LabelMove;
     if (toolArmed(MouseToolId::Centre))
         return MouseToolId::Centre;
@@ -758,6 +767,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     t.paintBorderLines = lines_.paintBorders();
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();
+    t.symbolsShown = symbols_.shown();
 }
 
 template <class F> auto MapSession::withPictureScene(F&& f)

@@ -7,8 +7,7 @@
 #include "common/canvas.h"
 #include "common/messages.h"
 #include "lines/linecontroller.h"
-#include "labels/labelstate.h"
-#include "labels/labeltable.h"
+#include "labels/labelcontroller.h"
 #include "mapdata/loader.h"
 #include "mapdata/store.h"
 #include "measure/circles.h"
@@ -22,9 +21,7 @@
 #include "paint/paintfile.h"
 #include "search/municipalitysearch.h"
 #include "search/searchhistory.h"
-#include "symbols/stamplayer.h"
-#include "symbols/stamps.h"
-#include "symbols/symbolpalette.h"
+#include "symbols/symbolcontroller.h"
 #include "view/decorations.h"
 #include "view/display.h"
 #include "view/mapcontext.h"
@@ -135,24 +132,11 @@ public:
     std::vector<NameListRow> nameList; // the list window's rows
     bool nameListEdited = false;       // a reading of the list was changed and not saved
     ReadingsPanel readingsPanel;
-    // ---- symbols: the stamp records (in the order of placement, at most kStampCapacity,
-    // kept for the run whatever map is shown), the palette's state and the mark folder's
-    // bitmaps. Whether stamps are drawn is tools.symbolsShown.
-    std::vector<StampRecord> stamps;
-    SymbolPalette symbolPalette;
-    SymbolImages symbolImages;
     // ---- legend
     LegendSettings legend;         // the legend window's settings (drawn while 地図凡例 is on)
     QRect legendBox;               // pixels of the cached picture, from the last drawing of the legend
     bool legendDragging = false;   // the legend box is being moved
     std::string legendFile;        // the legend file last read or written (shown by the window)
-    // ---- labels: the label table (saved with the work file), the label window's
-    // controls and the labels-in-view list
-    LabelTable labels;
-    LabelControls labelControls;
-    LabelPainter labelPainter;               // keeps the rendered texts between drawings
-    std::vector<LabelRow> labelsInView;      // the labels-in-view list, editable
-    bool labelsInViewHideNext = true;        // its 非表示設定 / 表示設定 toggle
 
     // Reads the map files of areas into target; replaceable by tests.
     std::function<bool(MapStore& target, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink)>
@@ -300,42 +284,6 @@ public:
     bool saveReadings();
     // リスト保存: the list as a text file.
     bool exportNameList(const std::string& path);
-    // ---- symbols (pixels of the picture; `confirm` answers a question, true for OK)
-    // 地図記号 / 記号パレットを開く: with stamps on the map, OK starts anew, Cancel adds.
-    void openSymbolPalette(const std::function<bool(const Message&)>& confirm);
-    // A palette picture: the symbol becomes current and clicks stamp it (a numbered mark
-    // whose file is missing is not armed). False when it was not armed.
-    bool chooseSymbol(int symbol);
-    // 閉じる: clicks no longer stamp; the stamps stay.
-    void closeSymbolPalette();
-    // A click while armed: a stamp of the current symbol where the cursor shows it (or at
-    // the pending position), drawn over the picture.
-    void stampAt(int px, int py);
-    // A click while armed and stamping is off: the message, and clicks no longer stamp.
-    void stampWhilePaused();
-    // 実行: a stamp at a longitude and latitude typed as ddd.mmss.
-    void stampAtLonLat(const std::string& lonText, const std::string& latText, bool gsiCorrection);
-    void undoStamp();                                                  // 戻 す
-    void clearStamps(const std::function<bool(const Message&)>& confirm); // クリア
-    void toggleStampsShown();                                          // 表 示 / 非表示
-    void toggleStampingDisabled();                                     // 無 効 / 有効
-    void setStampColor(Color c);
-    void setStampSize(int size);
-    void setStampTransparent(bool on);
-    // Symbol files: a read replaces the stamps (or adds to them); a refused file changes
-    // nothing. Writing .mks with no stamps is refused with its message.
-    bool readStamps(const std::string& path, StampFileKind kind, bool append);
-    bool writeStamps(const std::string& path, StampFileKind kind);
-    // The custom symbols of the mark folder: delete them all, or copy them in from a
-    // folder or out to it (refused for the mark folder itself).
-    bool deleteCustomSymbols(const std::function<bool(const Message&)>& confirm);
-    bool copyCustomSymbolsIn(const QString& folder, const std::function<bool(const Message&)>& confirm);
-    bool copyCustomSymbolsOut(const QString& folder, const std::function<bool(const Message&)>& confirm);
-    // The mark folder of the program folder.
-    QString markFolder() const;
-    // The point the readout shows: where a stamp would land while clicks stamp.
-    QPoint readoutPoint(QPoint pointer) const;
-    bool stampingArmed() const { return symbolPalette.armed && !symbolPalette.disabled; }
     // ---- legend
     // 表示: the settings (as the window holds them) take effect; 地図凡例 goes on and the map
     // is drawn again.
@@ -365,54 +313,10 @@ public:
     // ---- the features of the open map
     LineController& lines() { return lines_; }
     const LineController& lines() const { return lines_; }
-    // ---- labels (the questions are asked by the window before these run)
-    // ラ ベ ル: the window opens (クリア becomes usable).
-    void openLabelWindow();
-    // After every area selection: no pending move or highlight, all rows counted shown,
-    // the file list emptied (the rows stay), the position entries cleared.
-    void resetLabelState();
-    // 位置指定 by the chosen method: the mouse arms the next click; degrees and map units
-    // place at once. False when nothing was placed or armed (the message has been shown).
-    bool placeLabel();
-    // A map click while a placement is pending / a move is pending.
-    bool placeLabelAt(int px, int py);
-    void moveLabelTo(int px, int py);
-    void startLabelMove(int row);
-    // 読　込 (additive: 追加読込): files already listed are not read again. A file that
-    // cannot be read or is not a label file leaves the table and the list as they were.
-    bool readLabelFiles(const std::vector<std::string>& paths, bool additive);
-    bool rereadLabelFiles();
-    bool saveLabels(const std::string& path);
-    void clearLabels();
-    void deleteLabel(int row);
-    void setLabelColor(Color c);
-    void recolourLabel(int row);
-    void recolourAllLabels();
-    void resizeAllLabels();
-    void sortLabelsByText();
-    void sortLabelsByFileNumber();
-    void setAllLabelsShown(bool shown);
-    void toggleLabelShown(int row);
-    // A typed cell; false with the message shown when refused. The map is drawn again.
-    bool editLabel(int row, LabelColumn column, const std::string& typed);
-    // マーク, ラベル, 文字ｻｲｽﾞ固定, 白抜き, 文字ｻｲｽﾞ: redraws.
-    void setLabelLook(const LabelLook& look);
-    void showLabels();
-    void hideLabels();
-    // The row drawn red (−1: none); redraws.
-    void highlightLabel(int row);
-    void centreOnLabel(int row);
-    // The name-label generators: the names in view written as a label file.
-    bool writeNamesAsLabels(const std::string& path, bool preMerger);
-    // The labels-in-view list: filled from the view, a row's 表示 toggled into the table,
-    // the table rebuilt from the list, all rows' 表示 set and the table rebuilt.
-    void fillLabelsInView();
-    void sortLabelsInView();
-    bool editLabelInView(int row, LabelColumn column, const std::string& typed);
-    void toggleLabelInView(int row);
-    void rebuildLabelsFromList();
-    void toggleAllLabelsInView();
-
+    LabelController& labels() { return labels_; }
+    const LabelController& labels() const { return labels_; }
+    SymbolController& symbols() { return symbols_; }
+    const SymbolController& symbols() const { return symbols_; }
     // ---- drawing
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
     // without touching the cached picture or the view; null if it could not be drawn.
@@ -448,20 +352,18 @@ private:
     void showPanel(const PanelUpdate& u);
     void finishPath(const PathEvent& e);
     void installMeasuringLayers();
-    void installSymbolLayers();
-    void drawStampOver(const StampRecord& r);
     void installLegendLayers();
     void finishFilePaint();
     bool paintAtNamePosition(int32_t x, int32_t y);
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
-    void installLabelLayers();
-    void showLabelsDrawn();
     void afterSearchedArea();
     void installReadingsLayer();
     void readingsSwitched(bool on);
 
     LineController lines_{*this};
+    LabelController labels_{*this};
+    SymbolController symbols_{*this};
     std::array<bool, kPaintSavedSwitches.size()> savedSwitches_{};
     bool drawing_ = false;
     std::vector<NameListRow> nameListEdits_; // readings edited in the list, not yet saved

@@ -200,10 +200,10 @@ public:
     bool keepsEveryPress() const override { return true; }
     void press(QPoint p) override
     {
-        if (session_.symbolPalette.disabled)
-            session_.stampWhilePaused();
+        if (session_.symbols().palette().disabled)
+            session_.symbols().stampWhilePaused();
         else
-            session_.stampAt(p.x(), p.y());
+            session_.symbols().stampAt(p.x(), p.y());
     }
     void doubleClick() override {}
 };
@@ -306,7 +306,7 @@ public:
 class LabelPlaceTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
-    void press(QPoint p) override { session_.placeLabelAt(p.x(), p.y()); }
+    void press(QPoint p) override { session_.labels().placeAt(p.x(), p.y()); }
 };
 
 // The chosen label goes to the click; the press then goes on as a press without a tool
@@ -319,7 +319,7 @@ public:
     }
     void press(QPoint p) override
     {
-        session_.moveLabelTo(p.x(), p.y());
+        session_.labels().moveTo(p.x(), p.y());
         if (session_.toolArmed(MouseToolId::Centre))
             centre_.press(p);
         else

@@ -1,7 +1,8 @@
 #pragma once
 // The symbol palette's state that the map's clicks and drawings read: the chosen
-// symbol and how the next stamp looks, whether clicks stamp, and a position typed as
-// longitude and latitude that the next stamp takes.
+// symbol and how the next stamp looks, whether stamping is off, and a position typed as
+// longitude and latitude that the next stamp takes. Whether clicks stamp is the map's
+// Stamp tool, armed by the symbol controller.
 #include "common/canvas.h"
 #include "symbols/stamps.h"
 
@@ -12,7 +13,6 @@
 namespace oboro {
 
 struct SymbolPalette {
-    bool armed = false;          // map clicks stamp the current symbol
     bool chosen = false;         // a symbol has been chosen since the start
     int symbol = kFirstMapSymbol; // the current symbol
     Color color = 0x0000FF;      // 色: red

@@ -236,6 +236,7 @@ TOpen::~TOpen()
     // The tool windows show the session: they go while it is still there. The session
     // tells this window nothing more on the way.
     QObject::disconnect(&session, nullptr, this, nullptr);
+    QObject::disconnect(&session.symbols(), nullptr, this, nullptr);
     MapImage->removeEventFilter(this);
     ScrollBox1->viewport()->removeEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

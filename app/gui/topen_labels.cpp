@@ -15,17 +15,16 @@ namespace oboro {
 
 void TOpen::buildLabelTools()
 {
-    letter_ = new TLetter(session, dialogs(), this);
-    inLabel_ = new TInLabel(session, this);
+    letter_ = new TLetter(session.labels(), session, dialogs(), this);
+    inLabel_ = new TInLabel(session.labels(), this);
     connect(BtnLetter, &QPushButton::clicked, letter_, &TLetter::open);
     BtnLetter->setToolTip(QStringLiteral("任意の文字を表示"));
     CBLabel->setToolTip(QStringLiteral("ラベル(駅名)表示/非表示"));
     connect(CBLabel, &QCheckBox::toggled, this, [this](bool on) {
-        if (on && session.labels.empty())
+        if (on && session.labels().table().empty())
             letter_->open();
     });
     connect(letter_, &TLetter::inViewRequested, this, [this] {
-        inLabel_->refresh();
         inLabel_->show();
         inLabel_->raise();
     });
@@ -38,11 +37,11 @@ void TOpen::buildLabelTools()
                                    MessageIcon::Question}))
             return;
         if (const std::optional<QString> path = letter_->chooseFileToSave())
-            session.writeNamesAsLabels(path->toStdString(), false);
+            session.labels().writeNamesAsLabels(path->toStdString(), false);
     });
     connect(action("MOldLabel"), &QAction::triggered, this, [this] {
         if (const std::optional<QString> path = letter_->chooseFileToSave())
-            session.writeNamesAsLabels(path->toStdString(), true);
+            session.labels().writeNamesAsLabels(path->toStdString(), true);
     });
 }
 

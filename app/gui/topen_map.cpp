@@ -14,8 +14,6 @@
 #include "view/imageexport.h"
 #include "common/gui/cursors.h"
 #include "common/dms.h"
-#include "labels/gui/tinlabel.h"
-#include "labels/gui/tletter.h"
 #include "measure/gui/tkyori.h"
 #include "lines/gui/tlineadd.h"
 #include "measure/readout.h"
@@ -603,16 +601,12 @@ void TOpen::refreshControls()
         MapImage->setCursor(measuringCursor(kPathMarkOffset));
     else if (s.circles.pickingCentre())
         MapImage->setCursor(customCursor(301));
-    else if (s.stampingArmed())
+    else if (s.symbols().stampingArmed())
         MapImage->setCursor(stampCursor());
     else
         MapImage->unsetCursor();
     kyori_->refresh();
     refreshSymbolControls();
-    if (letter_)
-        letter_->refresh();
-    if (inLabel_)
-        inLabel_->refresh();
     setControlEnabled("MAutoLabel", viewUsable);
     setControlEnabled("MOldLabel", viewUsable && switches.preMergerBorders);
 
@@ -817,7 +811,7 @@ void TOpen::busy(bool on)
 void TOpen::pointerReadout(QPoint pixel)
 {
     // While a symbol is armed the point is where the stamp would land.
-    const PanelUpdate u = readoutAt(view, session.readoutPoint(pixel), session.readoutInMapUnits);
+    const PanelUpdate u = readoutAt(view, session.symbols().readoutPoint(pixel), session.readoutInMapUnits);
     Label13->setText(QString::fromStdString(u.latitudeLine.value_or(std::string())));
     Label14->setText(QString::fromStdString(u.longitudeLine.value_or(std::string())));
 }

@@ -11,7 +11,9 @@ namespace oboro {
 
 void TOpen::buildSymbolTools()
 {
-    pages_ = new TPagesDlg(session, dialogs(), this);
+    pages_ = new TPagesDlg(session.symbols(), dialogs(), this);
+    // The menu 記号 and the map cursor show the palette's choices.
+    connect(&session.symbols(), &SymbolController::changed, this, &TOpen::refreshControls);
     pages_->setCustomFolder(QString::fromStdString(config.ExtraMarkFolder));
     connect(pages_, &TPagesDlg::customFolderChanged, this,
             [this](const QString& folder) { config.ExtraMarkFolder = folder.toStdString(); });
@@ -22,7 +24,7 @@ void TOpen::buildSymbolTools()
     connect(action("MCustomSave"), &QAction::triggered, pages_, &TPagesDlg::copyCustomOut);
     for (auto [name, size] : {std::pair{"MMark16", kStandardStamp}, std::pair{"MMark14", kSmallStamp},
                               std::pair{"MMark18", kLargeStamp}})
-        connect(action(name), &QAction::triggered, this, [this, size] { session.setStampSize(size); });
+        connect(action(name), &QAction::triggered, this, [this, size] { session.symbols().setSize(size); });
 }
 
 void TOpen::refreshSymbolControls()
@@ -34,15 +36,14 @@ void TOpen::refreshSymbolControls()
     for (auto [name, size] : {std::pair{"MMark16", kStandardStamp}, std::pair{"MMark14", kSmallStamp},
                               std::pair{"MMark18", kLargeStamp}}) {
         const QSignalBlocker block(action(name));
-        action(name)->setChecked(s.symbolPalette.size == size);
+        action(name)->setChecked(s.symbols().palette().size == size);
     }
 }
 
 QCursor TOpen::stampCursor() const
 {
-    const SymbolPalette& p = session.symbolPalette;
-    const QImage& picture =
-        session.symbolImages.picture(symbolFileName(p.symbol, kStandardStamp), kStandardStamp);
+    const SymbolPalette& p = session.symbols().palette();
+    const QImage& picture = session.symbols().picture(symbolFileName(p.symbol, kStandardStamp), kStandardStamp);
     return symbolCursor(picture.isNull() ? picture : recolouredSymbol(picture, p.color));
 }
 

@@ -2,8 +2,8 @@
 
 #include "common/gui/controls.h"
 
-#include "session/mapsession.h"
 #include "labels/gui/labelgridmodel.h"
+#include "labels/labelcontroller.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,18 +14,18 @@
 
 namespace oboro {
 
-TInLabel::TInLabel(MapSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session)
+TInLabel::TInLabel(LabelController& labels, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), labels_(labels)
 {
     setObjectName(QStringLiteral("TInLabel"));
     setWindowTitle(QStringLiteral("表示範囲内ラベルリスト"));
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     model_ = new LabelGridModel(
-        session_.labelsInView, 6,
+        labels_.inView(), 6,
         {LabelColumn::Mark, LabelColumn::X, LabelColumn::Y, LabelColumn::Text, LabelColumn::Size, LabelColumn::Shown},
         [this](int row, LabelColumn column, const std::string& typed) {
-            return session_.editLabelInView(row, column, typed);
+            return labels_.editInView(row, column, typed);
         },
         this);
     model_->setHeadings({QStringLiteral("ﾏｰｸ"), QStringLiteral("経度座標"), QStringLiteral("緯度座標"),
@@ -63,19 +63,20 @@ TInLabel::TInLabel(MapSession& session, QWidget* parent)
     top->addLayout(buttons);
 
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::hide);
-    connect(BtnSort, &QPushButton::clicked, this, [this] { session_.sortLabelsInView(); });
-    connect(BtnApply, &QPushButton::clicked, this, [this] { session_.rebuildLabelsFromList(); });
-    connect(BtnHideAll, &QPushButton::clicked, this, [this] { session_.toggleAllLabelsInView(); });
+    connect(BtnSort, &QPushButton::clicked, this, [this] { labels_.sortInView(); });
+    connect(BtnApply, &QPushButton::clicked, this, [this] { labels_.rebuildFromInView(); });
+    connect(BtnHideAll, &QPushButton::clicked, this, [this] { labels_.toggleAllInView(); });
     connect(StringGrid1, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { session_.toggleLabelInView(index.row()); });
+            [this](const QModelIndex& index) { labels_.toggleInView(index.row()); });
+    connect(&labels_, &LabelController::changed, this, &TInLabel::refresh);
     refresh();
 }
 
 void TInLabel::refresh()
 {
     model_->reset();
-    LblCount->setText(QString::number(session_.labelsInView.size()));
-    const bool hideNext = session_.labelsInViewHideNext;
+    LblCount->setText(QString::number(labels_.inView().size()));
+    const bool hideNext = labels_.inViewHideNext();
     BtnHideAll->setText(hideNext ? QStringLiteral("非表示設定") : QStringLiteral("表示設定"));
     BtnHideAll->setToolTip(hideNext ? QStringLiteral("全ラベルを非表示に設定") : QStringLiteral("全ラベルを表示に設定"));
 }

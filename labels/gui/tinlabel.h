@@ -10,23 +10,22 @@ class QTableView;
 
 namespace oboro {
 
-class MapSession;
+class LabelController;
 class LabelGridModel;
 
 class TInLabel : public QDialog {
     Q_OBJECT
 public:
-    explicit TInLabel(MapSession& session, QWidget* parent = nullptr);
+    explicit TInLabel(LabelController& labels, QWidget* parent = nullptr);
 
-    // Shows the session's list.
+private:
+    // Shows the controller's list.
     void refresh();
 
+    LabelController& labels_;
     QTableView* StringGrid1;
     QLabel* LblCount;                                   // ﾗﾍﾞﾙ数
     QPushButton *BtnClose, *BtnSort, *BtnApply, *BtnHideAll; // 閉じる, コード順, 表　示, 非表示設定
-
-private:
-    MapSession& session_;
     LabelGridModel* model_ = nullptr;
 };
 

@@ -3,8 +3,9 @@
 #include "common/gui/controls.h"
 
 #include "common/gui/updown.h"
-#include "session/mapsession.h"
 #include "labels/gui/labelgridmodel.h"
+#include "labels/labelcontroller.h"
+#include "view/mapcontext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,8 +34,8 @@ const QString kLabelSaveFilter = QStringLiteral("ラベルファイル (*.lbl);;
 
 } // namespace
 
-TLetter::TLetter(MapSession& session, MessageBoxSink& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session), dialogs_(dialogs)
+TLetter::TLetter(LabelController& labels, MapContext& map, MessageBoxSink& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), labels_(labels), map_(map), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TLetter"));
     setWindowTitle(QStringLiteral("　地図ラベル編集  ラベルテーブル"));
@@ -123,9 +124,9 @@ TLetter::TLetter(MapSession& session, MessageBoxSink& dialogs, QWidget* parent)
     // ---- grids
     StringGrid1 = named(new QTableView(this), "StringGrid1");
     model_ = new LabelGridModel(
-        session_.labels.rows(), kLabelColumns,
+        labels_.table().rows(), kLabelColumns,
         {LabelColumn::Mark, LabelColumn::X, LabelColumn::Y, LabelColumn::Text, LabelColumn::Size},
-        [this](int row, LabelColumn column, const std::string& typed) { return session_.editLabel(row, column, typed); },
+        [this](int row, LabelColumn column, const std::string& typed) { return labels_.edit(row, column, typed); },
         this);
     model_->setHeadings({QStringLiteral("ﾏｰｸ"), QStringLiteral("経度座標"), QStringLiteral("緯度座標"),
                          QStringLiteral("ラベル"), QStringLiteral("ｻｲｽﾞ"), QStringLiteral("表示"), QStringLiteral("JR"),
@@ -216,37 +217,35 @@ TLetter::TLetter(MapSession& session, MessageBoxSink& dialogs, QWidget* parent)
     for (auto [radio, method] : methods)
         connect(radio, &QRadioButton::toggled, this, [this, method = method](bool on) {
             if (on && !refreshing_)
-                session_.labelControls.placement = method;
+                labels_.setPlacement(method);
         });
-    connect(EdLon, &QLineEdit::textEdited, this,
-            [this](const QString& t) { session_.labelControls.lonText = t.toStdString(); });
-    connect(EdLat, &QLineEdit::textEdited, this,
-            [this](const QString& t) { session_.labelControls.latText = t.toStdString(); });
-    connect(BtnPlace, &QPushButton::clicked, this, [this] { session_.placeLabel(); });
+    connect(EdLon, &QLineEdit::textEdited, this, [this](const QString& t) { labels_.setLonText(t.toStdString()); });
+    connect(EdLat, &QLineEdit::textEdited, this, [this](const QString& t) { labels_.setLatText(t.toStdString()); });
+    connect(BtnPlace, &QPushButton::clicked, this, [this] { labels_.place(); });
     connect(BtnSave, &QPushButton::clicked, this, &TLetter::saveFile);
     connect(BtnRead, &QPushButton::clicked, this, &TLetter::readFiles);
-    connect(BtnReread, &QPushButton::clicked, this, [this] { session_.rereadLabelFiles(); });
+    connect(BtnReread, &QPushButton::clicked, this, [this] { labels_.rereadFiles(); });
     connect(BtnClear, &QPushButton::clicked, this, [this] {
         if (dialogs_.ask(Message{"全てのラベルを削除してもいいですか？", "全ラベル削除", MessageIcon::Question}))
-            session_.clearLabels();
+            labels_.clear();
     });
     connect(BtnColor, &QPushButton::clicked, this, [this] {
-        if (const std::optional<Color> chosen = chooseColor(session_.labelControls.color))
-            session_.setLabelColor(*chosen);
+        if (const std::optional<Color> chosen = chooseColor(labels_.controls().color))
+            labels_.setColor(*chosen);
     });
     connect(BtnAllColor, &QPushButton::clicked, this, [this] {
         if (dialogs_.ask(Message{"すべてのラベルの文字色を現在設定されている文字色に変更しますか？　　　　",
                                  "ラベル文字色変更", MessageIcon::Question}))
-            session_.recolourAllLabels();
+            labels_.recolourAll();
     });
     connect(UDSize, &TUpDown::clicked, this, [this](bool) {
-        session_.labelControls.newSize = UDSize->position();
+        labels_.setNewSize(UDSize->position());
         EdSize->setText(QString::number(UDSize->position()));
     });
     connect(BtnAllSize, &QPushButton::clicked, this, [this] {
         if (dialogs_.ask(Message{"すべてのラベルの文字サイズを現在設定されているサイズに変更しますか？　　　　",
                                  "ラベル文字色変更", MessageIcon::Question}))
-            session_.resizeAllLabels();
+            labels_.resizeAll();
     });
     for (QCheckBox* box : {CBFixed, CBMark, CBText})
         connect(box, &QCheckBox::toggled, this, [this] { lookChanged(); });
@@ -259,81 +258,84 @@ TLetter::TLetter(MapSession& session, MessageBoxSink& dialogs, QWidget* parent)
         if (refreshing_)
             return;
         lookChanged();
-        session_.showLabels();
+        labels_.show();
     });
     connect(CBShow, &QCheckBox::toggled, this, [this](bool on) {
         if (refreshing_)
             return;
         if (on)
-            session_.showLabels();
+            labels_.show();
         else
-            session_.hideLabels();
+            labels_.hide();
     });
-    connect(BtnTextSort, &QPushButton::clicked, this, [this] { session_.sortLabelsByText(); });
-    connect(BtnFileSort, &QPushButton::clicked, this, [this] { session_.sortLabelsByFileNumber(); });
+    connect(BtnTextSort, &QPushButton::clicked, this, [this] { labels_.sortByText(); });
+    connect(BtnFileSort, &QPushButton::clicked, this, [this] { labels_.sortByFileNumber(); });
     connect(BtnAllShown, &QPushButton::clicked, this, [this] {
-        const bool show = !session_.labelControls.allShown;
+        const bool show = !labels_.controls().allShown;
         const Message question =
             show ? Message{"全てのラベル/駅名を表示しますがよろしいですか？    ", "ラベル/駅名表示の変更",
                            MessageIcon::Question}
                  : Message{"全てのラベル/駅名を非表示にしますがよろしいですか？    ", "ラベル/駅名表示の変更",
                            MessageIcon::Question};
         if (dialogs_.ask(question))
-            session_.setAllLabelsShown(show);
+            labels_.setAllShown(show);
     });
     connect(BtnSearch, &QPushButton::clicked, this, &TLetter::searchLabels);
     connect(BtnInView, &QPushButton::clicked, this, [this] {
-        session_.fillLabelsInView();
+        labels_.fillInView();
         emit inViewRequested();
     });
     connect(UDFile, &TUpDown::clicked, this, [this](bool) {
         LblFile->setText(QString::number(UDFile->position()));
-        const int at = session_.labels.findFileNumber(UDFile->position());
+        const int at = labels_.table().findFileNumber(UDFile->position());
         if (at >= 0)
             selectRow(at);
     });
     connect(StringGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (session_.labels.valid(index.row()))
-            EdSearch->setText(QString::fromStdString(session_.labels.row(index.row()).text));
+        if (labels_.table().valid(index.row()))
+            EdSearch->setText(QString::fromStdString(labels_.table().row(index.row()).text));
     });
-    connect(StringGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        session_.toggleLabelShown(index.row());
-    });
+    connect(StringGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { labels_.toggleShown(index.row()); });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const QModelIndex index = StringGrid1->indexAt(p);
         if (index.isValid())
             selectRow(index.row());
         PopupMenu1->exec(StringGrid1->viewport()->mapToGlobal(p));
     });
-    connect(NMove, &QAction::triggered, this, [this] { session_.startLabelMove(selectedRow()); });
+    connect(NMove, &QAction::triggered, this, [this] { labels_.startMove(selectedRow()); });
     connect(NDelete, &QAction::triggered, this, [this] {
         const int r = selectedRow();
-        if (!session_.labels.valid(r))
+        if (!labels_.table().valid(r))
             return;
-        if (dialogs_.ask(Message{"ラベル '" + session_.labels.row(r).text + "' を削除しますか？", "ラベル削除",
+        if (dialogs_.ask(Message{"ラベル '" + labels_.table().row(r).text + "' を削除しますか？", "ラベル削除",
                                  MessageIcon::Question}))
-            session_.deleteLabel(r);
+            labels_.remove(r);
     });
     connect(NColor, &QAction::triggered, this, [this] {
         const int r = selectedRow();
-        if (session_.labels.valid(r) &&
+        if (labels_.table().valid(r) &&
             dialogs_.ask(Message{"このラベルの文字色を現在設定されている文字色に変更しますか？　　　　",
                                  "ラベル文字色変更", MessageIcon::Question}))
-            session_.recolourLabel(r);
+            labels_.recolour(r);
     });
     connect(NSearchTown, &QAction::triggered, this, [this] {
         const int r = selectedRow();
-        if (session_.labels.valid(r))
-            emit townSearchRequested(QString::fromStdString(session_.labels.row(r).text));
+        if (labels_.table().valid(r))
+            emit townSearchRequested(QString::fromStdString(labels_.table().row(r).text));
     });
-    connect(NCentre, &QAction::triggered, this, [this] { session_.centreOnLabel(selectedRow()); });
+    connect(NCentre, &QAction::triggered, this, [this] { labels_.centreOn(selectedRow()); });
+    // The window shows the labels, whether they are on and whether a map is shown.
+    connect(&labels_, &LabelController::changed, this, &TLetter::refresh);
+    for (auto signal : {&MapContext::switchesChanged, &MapContext::mapChanged})
+        connect(&map_, signal, this, &TLetter::refresh);
     refresh();
 }
 
 bool TLetter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == LblAll && event->type() == QEvent::MouseButtonDblClick) {
-        session_.sortLabelsByText();
+        labels_.sortByText();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -341,7 +343,7 @@ bool TLetter::eventFilter(QObject* watched, QEvent* event)
 
 void TLetter::open()
 {
-    session_.openLabelWindow();
+    labels_.openWindow();
     show();
     raise();
 }
@@ -357,7 +359,7 @@ int TLetter::selectedRow() const
 
 void TLetter::selectRow(int row)
 {
-    if (!session_.labels.valid(row))
+    if (!labels_.table().valid(row))
         return;
     StringGrid1->selectRow(row);
     StringGrid1->scrollTo(model_->index(row, 0));
@@ -367,7 +369,7 @@ void TLetter::lookChanged()
 {
     if (refreshing_)
         return;
-    LabelLook look = session_.labelControls.look;
+    LabelLook look = labels_.controls().look;
     look.fixedSize = CBFixed->isChecked();
     look.whiteBack = CBWhite->isChecked();
     look.marks = CBMark->isChecked();
@@ -375,7 +377,7 @@ void TLetter::lookChanged()
     for (int i = 0; i < 6; ++i)
         if (RBFactor[i]->isChecked())
             look.factor = i;
-    session_.setLabelLook(look);
+    labels_.setLook(look);
 }
 
 void TLetter::readFiles()
@@ -386,35 +388,35 @@ void TLetter::readFiles()
     std::vector<std::string> paths;
     for (const QString& p : chosen)
         paths.push_back(p.toStdString());
-    session_.readLabelFiles(paths, CBAppend->isChecked());
+    labels_.readFiles(paths, CBAppend->isChecked());
 }
 
 void TLetter::saveFile()
 {
-    session_.labelControls.placePending = false;
+    labels_.cancelPlacement();
     const std::optional<QString> path = chooseFileToSave();
     if (!path)
         return;
-    session_.saveLabels(path->toStdString());
+    labels_.save(path->toStdString());
 }
 
 void TLetter::searchLabels()
 {
     const std::string wanted = EdSearch->text().toStdString();
-    session_.highlightLabel(-1);
-    for (int at = session_.labels.findText(wanted); at >= 0; at = session_.labels.findText(wanted, at + 1)) {
-        session_.highlightLabel(at);
+    labels_.highlight(-1);
+    for (int at = labels_.table().findText(wanted); at >= 0; at = labels_.table().findText(wanted, at + 1)) {
+        labels_.highlight(at);
         selectRow(at);
         if (!dialogs_.ask(Message{"一個みつかりました．次の検索をしますか", "ラベル検索", MessageIcon::Question}))
             break;
     }
-    session_.highlightLabel(-1);
+    labels_.highlight(-1);
 }
 
 void TLetter::refresh()
 {
     refreshing_ = true;
-    const LabelControls& c = session_.labelControls;
+    const LabelControls& c = labels_.controls();
     RBMouse->setChecked(c.placement == LabelPlacement::Mouse);
     RBDegrees->setChecked(c.placement == LabelPlacement::Degrees);
     RBUnits->setChecked(c.placement == LabelPlacement::Units);
@@ -422,8 +424,8 @@ void TLetter::refresh()
         EdLon->setText(QString::fromStdString(c.lonText));
     if (EdLat->text().toStdString() != c.latText)
         EdLat->setText(QString::fromStdString(c.latText));
-    BtnPlace->setEnabled(c.placeEnabled && session_.mapShown());
-    BtnSave->setEnabled(c.saveEnabled && !session_.labels.empty());
+    BtnPlace->setEnabled(c.placeEnabled && map_.mapShown());
+    BtnSave->setEnabled(c.saveEnabled && !labels_.table().empty());
     BtnClear->setEnabled(c.clearEnabled);
     BtnReread->setEnabled(!c.files.empty());
     ImgColor->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid gray; }")
@@ -434,24 +436,24 @@ void TLetter::refresh()
     setQuietly(CBWhite, c.look.whiteBack);
     setQuietly(CBMark, c.look.marks);
     setQuietly(CBText, c.look.texts);
-    setQuietly(CBShow, session_.switches().labels);
+    setQuietly(CBShow, map_.switches().labels);
     for (int i = 0; i < 6; ++i) {
         const QSignalBlocker block(RBFactor[i]);
         RBFactor[i]->setChecked(c.look.factor == i);
     }
     BtnAllShown->setText(c.allShown ? QStringLiteral("非表示") : QStringLiteral("表　示"));
     LblStatus->setText(QString::fromUtf8(c.status.c_str()));
-    LblCount->setText(QString::number(session_.labels.count()));
+    LblCount->setText(QString::number(labels_.table().count()));
     const int selected = selectedRow();
     model_->reset();
-    if (session_.labels.valid(selected))
+    if (labels_.table().valid(selected))
         StringGrid1->selectRow(selected);
     StringGrid2->setRowCount(static_cast<int>(c.files.size()));
     for (int i = 0; i < static_cast<int>(c.files.size()); ++i)
         StringGrid2->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(c.files[static_cast<size_t>(i)])));
     refreshing_ = false;
     // A placed label waits for its text: its label cell is opened for typing, once.
-    if (session_.labels.valid(c.editRow) && c.editRow != editing_ && isVisible()) {
+    if (labels_.table().valid(c.editRow) && c.editRow != editing_ && isVisible()) {
         const QModelIndex cell = model_->index(c.editRow, static_cast<int>(LabelColumn::Text));
         StringGrid1->setCurrentIndex(cell);
         StringGrid1->scrollTo(cell);

@@ -2,7 +2,7 @@
 // The label window: the label table as an editable grid, the placing of labels (by
 // mouse, by longitude and latitude, by map units), label files, the colour and size of
 // labels, sorting, searching, showing and hiding. The table and the controls' values
-// live in the open map (MapSession); the window shows them and calls its operations.
+// live in the map's label controller; the window shows them and calls its operations.
 #include "common/gui/messagebox.h"
 #include "common/canvas.h"
 
@@ -24,22 +24,21 @@ class QAction;
 
 namespace oboro {
 
-class MapSession;
+class LabelController;
+class MapContext;
 class TUpDown;
 class LabelGridModel;
 
 class TLetter : public QDialog {
     Q_OBJECT
 public:
-    TLetter(MapSession& session, MessageBoxSink& dialogs, QWidget* parent = nullptr);
+    TLetter(LabelController& labels, MapContext& map, MessageBoxSink& dialogs, QWidget* parent = nullptr);
 
     // The dialogs; replaced by tests. Chosen files / file / colour, or nothing on cancel.
     std::function<QStringList()> chooseFilesToRead;
     std::function<std::optional<QString>()> chooseFileToSave;
     std::function<std::optional<Color>(Color current)> chooseColor;
 
-    // Puts the session's label state into every control.
-    void refresh();
     // ラ ベ ル: shows the window.
     void open();
     // The row selected in the grid (−1 for none).
@@ -49,6 +48,25 @@ public:
     // 検　索: every row with the searched text in turn, drawn red, until Cancel.
     void searchLabels();
 
+signals:
+    // このラベルを市区町村名として検索します.
+    void townSearchRequested(const QString& name);
+    // 表示ﾗﾍﾞﾙ: the labels-in-view list has been filled.
+    void inViewRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Puts the label state into every control.
+    void refresh();
+    void readFiles();
+    void saveFile();
+    void lookChanged();
+
+    LabelController& labels_;
+    MapContext& map_;
+    MessageBoxSink& dialogs_;
     QGroupBox* RGPlace;                           // 位置指定法
     QRadioButton *RBMouse, *RBDegrees, *RBUnits;
     QLineEdit *EdLon, *EdLat;                     // 経度/X座標, 緯度/Y座標
@@ -73,22 +91,6 @@ public:
     QMenu* PopupMenu1;
     QAction *NMove, *NDelete, *NColor, *NSearchTown, *NCentre;
 
-signals:
-    // このラベルを市区町村名として検索します.
-    void townSearchRequested(const QString& name);
-    // 表示ﾗﾍﾞﾙ: the labels-in-view list has been filled.
-    void inViewRequested();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void readFiles();
-    void saveFile();
-    void lookChanged();
-
-    MapSession& session_;
-    MessageBoxSink& dialogs_;
     LabelGridModel* model_ = nullptr;
     bool refreshing_ = false;
     int editing_ = -1; // the placed row whose text cell was last opened for typing

@@ -2,10 +2,10 @@
 
 #include "common/gui/controls.h"
 
-#include "session/mapsession.h"
 #include "symbols/customsymbols.h"
 #include "symbols/stamplayer.h"
 #include "symbols/stamps.h"
+#include "symbols/symbolcontroller.h"
 #include "symbols/symbolpalette.h"
 
 #include <QCheckBox>
@@ -43,8 +43,8 @@ const char* const kMksFilter = "記号位置ﾌｧｲﾙ(*.mks)|*.mks|すべて(
 
 } // namespace
 
-TPagesDlg::TPagesDlg(MapSession& session, MessageBoxSink& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session), dialogs_(dialogs)
+TPagesDlg::TPagesDlg(SymbolController& symbols, MessageBoxSink& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), symbols_(symbols), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TPagesDlg"));
     setWindowTitle(QStringLiteral("　記号パレット"));
@@ -173,26 +173,26 @@ TPagesDlg::TPagesDlg(MapSession& session, MessageBoxSink& dialogs, QWidget* pare
     all->addWidget(PageControl1);
     all->addLayout(foot);
 
-    connect(BtnUndo, &QPushButton::clicked, &session_, &MapSession::undoStamp);
-    connect(BtnClear, &QPushButton::clicked, this, [this] { session_.clearStamps([this](const Message& m) { return ask(m); }); });
-    connect(BtnShow, &QPushButton::clicked, &session_, &MapSession::toggleStampsShown);
-    connect(BtnDisable, &QPushButton::clicked, &session_, &MapSession::toggleStampingDisabled);
+    connect(BtnUndo, &QPushButton::clicked, &symbols_, &SymbolController::undo);
+    connect(BtnClear, &QPushButton::clicked, this, [this] { symbols_.clear([this](const Message& m) { return ask(m); }); });
+    connect(BtnShow, &QPushButton::clicked, &symbols_, &SymbolController::toggleShown);
+    connect(BtnDisable, &QPushButton::clicked, &symbols_, &SymbolController::toggleDisabled);
     // 閉じる and the window's own close: clicks no longer stamp.
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, &session_, &MapSession::closeSymbolPalette);
+    connect(this, &QDialog::rejected, &symbols_, &SymbolController::closePalette);
     connect(BtnColor, &QPushButton::clicked, this, &TPagesDlg::pickColor);
     connect(ShapeColor, &QPushButton::clicked, this, &TPagesDlg::pickColor);
     connect(CBTransparent, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session_.setStampTransparent(on);
+            symbols_.setTransparent(on);
     });
     connect(CBStandard, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session_.setStampSize(on ? kStandardStamp : kSmallStamp);
+            symbols_.setSize(on ? kStandardStamp : kSmallStamp);
     });
     connect(CBPosition, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(BtnPlace, &QPushButton::clicked, this, [this] {
-        session_.stampAtLonLat(EdLon->text().toStdString(), EdLat->text().toStdString(), CBGsi->isChecked());
+        symbols_.stampAtLonLat(EdLon->text().toStdString(), EdLat->text().toStdString(), CBGsi->isChecked());
     });
     connect(BtnMksSave, &QPushButton::clicked, this, &TPagesDlg::saveMks);
     connect(BtnMksLoad, &QPushButton::clicked, this, &TPagesDlg::readMks);
@@ -201,7 +201,7 @@ TPagesDlg::TPagesDlg(MapSession& session, MessageBoxSink& dialogs, QWidget* pare
     connect(BtnCustomDel, &QPushButton::clicked, this, &TPagesDlg::deleteCustom);
     connect(BtnCustomLoad, &QPushButton::clicked, this, &TPagesDlg::copyCustomIn);
     connect(BtnCustomSave, &QPushButton::clicked, this, &TPagesDlg::copyCustomOut);
-    connect(&session_, &MapSession::changed, this, &TPagesDlg::refresh);
+    connect(&symbols_, &SymbolController::changed, this, &TPagesDlg::refresh);
 
     reloadPictures();
     refresh();
@@ -241,17 +241,16 @@ QToolButton* TPagesDlg::symbolButton(int symbol) const
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-QString TPagesDlg::markFolder() const { return session_.markFolder(); }
+QString TPagesDlg::markFolder() const { return symbols_.markFolder(); }
 
 void TPagesDlg::reloadPictures()
 {
-    session_.symbolImages.setFolder(markFolder());
-    session_.symbolImages.reload();
+    symbols_.reloadPictures();
     for (auto [n, b] : buttons_) {
         const std::string file = symbolFileName(n, kStandardStamp);
-        QImage pic = session_.symbolImages.picture(file, kStandardStamp);
+        QImage pic = symbols_.picture(file, kStandardStamp);
         if (pic.isNull())
-            pic = session_.symbolImages.picture(kBlankSymbolFile, kStandardStamp);
+            pic = symbols_.picture(kBlankSymbolFile, kStandardStamp);
         b->setIcon(pic.isNull() ? QIcon() : QIcon(QPixmap::fromImage(pic)));
     }
     refresh();
@@ -260,11 +259,11 @@ void TPagesDlg::reloadPictures()
 void TPagesDlg::refresh()
 {
     refreshing_ = true;
-    const SymbolPalette& p = session_.symbolPalette;
-    const int count = static_cast<int>(session_.stamps.size());
+    const SymbolPalette& p = symbols_.palette();
+    const int count = static_cast<int>(symbols_.stamps().size());
     LblCount->setText(QString::number(count));
     // The preview: the current symbol in the current colour.
-    QImage pic = p.chosen ? session_.symbolImages.picture(symbolFileName(p.symbol, kStandardStamp), kStandardStamp)
+    QImage pic = p.chosen ? symbols_.picture(symbolFileName(p.symbol, kStandardStamp), kStandardStamp)
                           : QImage();
     ImgPreview->setPixmap(pic.isNull() ? QPixmap() : QPixmap::fromImage(recolouredSymbol(pic, p.color)));
     ShapeColor->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid gray; }")
@@ -273,7 +272,7 @@ void TPagesDlg::refresh()
     setQuietly(CBStandard, p.size == kStandardStamp);
     LblSize->setText(p.size == kSmallStamp ? QStringLiteral("小") : p.size == kLargeStamp ? QStringLiteral("大")
                                                                                            : QStringLiteral("標準"));
-    const bool shown = session_.tools.symbolsShown;
+    const bool shown = symbols_.shown();
     BtnShow->setText(shown ? QStringLiteral("非表示") : QStringLiteral("表示"));
     BtnShow->setToolTip(shown ? QStringLiteral("記号を表示しない") : QStringLiteral("記号を表示する"));
     BtnDisable->setText(p.disabled ? QStringLiteral("有効") : QStringLiteral("無 効"));
@@ -298,28 +297,28 @@ void TPagesDlg::openFromMainWindow()
 {
     show();
     raise();
-    session_.openSymbolPalette([this](const Message& m) { return ask(m); });
+    symbols_.openPalette([this](const Message& m) { return ask(m); });
 }
 
 void TPagesDlg::choose(int symbol)
 {
-    session_.chooseSymbol(symbol);
+    symbols_.choose(symbol);
 }
 
 void TPagesDlg::mousePressEvent(QMouseEvent* e)
 {
     // A press on the 地図記号 sheet outside its pictures arms the current symbol again.
-    if (PageControl1->currentIndex() == 0 && session_.symbolPalette.chosen &&
+    if (PageControl1->currentIndex() == 0 && symbols_.palette().chosen &&
         PageControl1->geometry().contains(e->position().toPoint()))
-        session_.chooseSymbol(session_.symbolPalette.symbol);
+        symbols_.choose(symbols_.palette().symbol);
     QDialog::mousePressEvent(e);
 }
 
 void TPagesDlg::pickColor()
 {
-    const std::optional<Color> c = chooseColor(session_.symbolPalette.color);
+    const std::optional<Color> c = chooseColor(symbols_.palette().color);
     if (c)
-        session_.setStampColor(*c);
+        symbols_.setColor(*c);
 }
 
 void TPagesDlg::readMrk()
@@ -327,7 +326,7 @@ void TPagesDlg::readMrk()
     const QString name = chooseFile({false, QStringLiteral("地図記号ファイルを開く"), markFolder(), QString::fromUtf8(kMrkFilter), {}});
     if (name.isEmpty())
         return;
-    if (session_.readStamps(name.toStdString(), StampFileKind::Mrk, false))
+    if (symbols_.read(name.toStdString(), StampFileKind::Mrk, false))
         mrkName_ = name;
 }
 
@@ -337,7 +336,7 @@ void TPagesDlg::saveMrk()
                                      QString::fromUtf8(kMrkFilter), QStringLiteral("mrk")});
     if (name.isEmpty())
         return;
-    if (session_.writeStamps(name.toStdString(), StampFileKind::Mrk))
+    if (symbols_.write(name.toStdString(), StampFileKind::Mrk))
         mrkName_ = name;
 }
 
@@ -345,12 +344,12 @@ void TPagesDlg::readMks()
 {
     const QString name = chooseFile({false, QStringLiteral("地図記号位置ﾌｧｲﾙを開く"), QString(), QString::fromUtf8(kMksFilter), {}});
     if (!name.isEmpty())
-        session_.readStamps(name.toStdString(), StampFileKind::Mks, CBAppend->isChecked());
+        symbols_.read(name.toStdString(), StampFileKind::Mks, CBAppend->isChecked());
 }
 
 void TPagesDlg::saveMks()
 {
-    if (session_.stamps.empty()) {
+    if (symbols_.stamps().empty()) {
         dialogs_.show(kNoStampsToSaveText, kStampSaveErrorTitle, MessageIcon::Exclamation);
         return;
     }
@@ -360,7 +359,7 @@ void TPagesDlg::saveMks()
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".mks");
-    session_.writeStamps(name.toStdString(), StampFileKind::Mks);
+    symbols_.write(name.toStdString(), StampFileKind::Mks);
 }
 
 QString TPagesDlg::customFolder() const { return EdCustomFolder->text(); }
@@ -372,7 +371,7 @@ void TPagesDlg::setCustomFolder(const QString& folder)
 
 void TPagesDlg::deleteCustom()
 {
-    if (!session_.deleteCustomSymbols([this](const Message& m) { return ask(m); }))
+    if (!symbols_.deleteCustom([this](const Message& m) { return ask(m); }))
         return;
     reloadPictures();
     if (sender() == BtnCustomDel) {
@@ -393,7 +392,7 @@ void TPagesDlg::copyCustomIn()
         setCustomFolder(folder);
         emit customFolderChanged(folder);
     }
-    if (!session_.copyCustomSymbolsIn(folder, [this](const Message& m) { return ask(m); }))
+    if (!symbols_.copyCustomIn(folder, [this](const Message& m) { return ask(m); }))
         return;
     reloadPictures();
     PageControl1->setCurrentIndex(2);
@@ -411,7 +410,7 @@ void TPagesDlg::copyCustomOut()
         setCustomFolder(folder);
         emit customFolderChanged(folder);
     }
-    session_.copyCustomSymbolsOut(folder, [this](const Message& m) { return ask(m); });
+    symbols_.copyCustomOut(folder, [this](const Message& m) { return ask(m); });
 }
 
 } // namespace oboro

@@ -3,7 +3,7 @@
 // seven numbered marks, その他, カスタム) and the sheet of operations (記号操作), above the
 // controls of the stamps (undo, show, clear, stamping on or off, colour, transparency,
 // .mks files, position by longitude and latitude). The stamps and the palette's choices
-// live in the open map's session; this window shows them and calls its operations.
+// live in the map's symbol controller; this window shows them and calls its operations.
 #include "common/gui/messagebox.h"
 #include "common/canvas.h"
 
@@ -21,7 +21,7 @@ class QToolButton;
 
 namespace oboro {
 
-class MapSession;
+class SymbolController;
 
 // A file dialog's question; the window's own dialogs answer it unless replaced.
 struct FileQuestion {
@@ -35,16 +35,12 @@ struct FileQuestion {
 class TPagesDlg : public QDialog {
     Q_OBJECT
 public:
-    TPagesDlg(MapSession& session, MessageBoxSink& dialogs, QWidget* parent = nullptr);
+    TPagesDlg(SymbolController& symbols, MessageBoxSink& dialogs, QWidget* parent = nullptr);
 
     // Dialogs; replaced by tests. An empty name or no colour: cancelled.
     std::function<QString(const FileQuestion&)> chooseFile;
     std::function<std::optional<Color>(Color current)> chooseColor;
 
-    // Puts the session's state into every control.
-    void refresh();
-    // Reloads the pictures of the sheets from the mark folder.
-    void reloadPictures();
     // 地図記号 (main window) and 記号パレットを開く.
     void openFromMainWindow();
     // The custom symbol operations, also on the main window's menu 記号.
@@ -58,6 +54,30 @@ public:
     // The picture button of a symbol number (nullptr for an unknown number).
     QToolButton* symbolButton(int symbol) const;
 
+signals:
+    // The custom folder changed (the configuration keeps it).
+    void customFolderChanged(const QString& folder);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    // Puts the controller's state into every control.
+    void refresh();
+    // Reloads the pictures of the sheets from the mark folder.
+    void reloadPictures();
+    QWidget* buildSymbolSheet(int first, int last, int sheet);
+    void choose(int symbol);
+    void pickColor();
+    void readMrk();
+    void saveMrk();
+    void readMks();
+    void saveMks();
+    bool ask(const Message& m) { return dialogs_.ask(m); }
+    QString markFolder() const;
+
+    SymbolController& symbols_;
+    MessageBoxSink& dialogs_;
     QTabWidget* PageControl1;                          // 地図記号, その他, カスタム, 記号操作
     QCheckBox* CBStandard;                             // 標準 (16) / 小 (14)
     QLabel* LblSize;                                   // 標準, 小, 大
@@ -78,27 +98,6 @@ public:
     QLineEdit *EdLon, *EdLat;                          // 経度, 緯度
     QPushButton* BtnPlace;                             // 実行
     QCheckBox* CBGsi;                                  // GSI 補正
-
-signals:
-    // The custom folder changed (the configuration keeps it).
-    void customFolderChanged(const QString& folder);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-
-private:
-    QWidget* buildSymbolSheet(int first, int last, int sheet);
-    void choose(int symbol);
-    void pickColor();
-    void readMrk();
-    void saveMrk();
-    void readMks();
-    void saveMks();
-    bool ask(const Message& m) { return dialogs_.ask(m); }
-    QString markFolder() const;
-
-    MapSession& session_;
-    MessageBoxSink& dialogs_;
     std::map<int, QToolButton*> buttons_;
     QString mrkName_; // the save dialog's default name after a read
     bool refreshing_ = false;

@@ -75,8 +75,8 @@ TEST(MouseTools, NothingHappensBeforeTheFirstMap)
 TEST_F(ToolsOnKanagawa, TheArmedToolOfHighestPrecedenceHasThePointer)
 {
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
-    session.labelControls.placement = LabelPlacement::Mouse;
-    ASSERT_TRUE(session.placeLabel());
+    session.labels().setPlacement(LabelPlacement::Mouse);
+    ASSERT_TRUE(session.labels().place());
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
     session.armCentre();
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace) << "label placement before centring";
@@ -97,8 +97,8 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
     tools.press(QPoint(100, 100));
     ASSERT_TRUE(session.view().rangeDragging);
     // A tool armed during the drag waits for its end.
-    session.labelControls.placement = LabelPlacement::Mouse;
-    ASSERT_TRUE(session.placeLabel());
+    session.labels().setPlacement(LabelPlacement::Mouse);
+    ASSERT_TRUE(session.labels().place());
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Range);
     tools.move(QPoint(400, 420));
     ASSERT_FALSE(host.lengths.empty());
@@ -113,7 +113,7 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
     EXPECT_EQ(host.applied, 1);
     EXPECT_FALSE(session.view().rangeDragging);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
-    EXPECT_TRUE(session.labels.empty()) << "the range's press and release placed no label";
+    EXPECT_TRUE(session.labels().table().empty()) << "the range's press and release placed no label";
 }
 
 TEST_F(ToolsOnKanagawa, TheDistanceDragEndsOnReleaseEvenWhenAToolIsArmedMeanwhile)
@@ -148,22 +148,22 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
     ASSERT_TRUE(session.scaleBarGrabbable(bar));
 
     // Label placement gives way: the press grabs the bar.
-    session.labelControls.placement = LabelPlacement::Mouse;
-    ASSERT_TRUE(session.placeLabel());
+    session.labels().setPlacement(LabelPlacement::Mouse);
+    ASSERT_TRUE(session.labels().place());
     tools.press(bar);
     EXPECT_TRUE(session.scaleBarDragging);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::ScaleBarDrag);
     tools.release(QPoint(60, 80));
     EXPECT_FALSE(session.scaleBarDragging);
-    EXPECT_TRUE(session.labels.empty());
+    EXPECT_TRUE(session.labels().table().empty());
 
     // A symbol is stamped even inside the bar.
-    session.labelControls.placePending = false;
-    ASSERT_TRUE(session.chooseSymbol(104));
+    session.labels().cancelPlacement();
+    ASSERT_TRUE(session.symbols().choose(104));
     const QPoint moved = scaleBarHitBox(session.decorations().scaleBar, session.view().imageSide).center();
     tools.press(moved);
     EXPECT_FALSE(session.scaleBarDragging);
-    EXPECT_EQ(session.stamps.size(), 1u);
+    EXPECT_EQ(session.symbols().stamps().size(), 1u);
 }
 
 TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
@@ -187,15 +187,15 @@ TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
 
 TEST_F(ToolsOnKanagawa, AMovedLabelLetsThePressGoOnToTheCentreSetting)
 {
-    session.labelControls.placement = LabelPlacement::Mouse;
-    ASSERT_TRUE(session.placeLabel());
+    session.labels().setPlacement(LabelPlacement::Mouse);
+    ASSERT_TRUE(session.labels().place());
     tools.press(QPoint(250, 260));
-    ASSERT_EQ(session.labels.count(), 1);
-    session.startLabelMove(0);
+    ASSERT_EQ(session.labels().table().count(), 1);
+    session.labels().startMove(0);
     session.armCentre();
     ASSERT_EQ(session.activeMouseTool(), MouseToolId::LabelMove);
     tools.press(QPoint(400, 100));
-    EXPECT_EQ(session.labelControls.moveRow, -1);
+    EXPECT_EQ(session.labels().controls().moveRow, -1);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate) << "the same press set the centre";
 }
 

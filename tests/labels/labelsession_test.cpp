@@ -70,78 +70,90 @@ TEST_F(LabelsOnKanagawa, PlacingByDegreesAndMapUnits)
     };
     for (const Case& c : cases) {
         sink.messages.clear();
-        const int before = session.labels.count();
-        session.labelControls.placement = c.how;
-        session.labelControls.lonText = c.lon;
-        session.labelControls.latText = c.lat;
-        const bool placed = session.placeLabel();
+        const int before = session.labels().table().count();
+        session.labels().setPlacement(c.how);
+        session.labels().setLonText(c.lon);
+        session.labels().setLatText(c.lat);
+        const bool placed = session.labels().place();
         EXPECT_EQ(placed, c.message == nullptr) << c.lon << " " << c.lat;
         if (c.message) {
             ASSERT_EQ(sink.messages.size(), 1u) << c.lon;
             EXPECT_EQ(sink.messages[0].text, c.message);
-            EXPECT_EQ(session.labels.count(), before);
+            EXPECT_EQ(session.labels().table().count(), before);
             continue;
         }
-        ASSERT_EQ(session.labels.count(), before + 1);
-        const LabelRow& r = session.labels.row(before);
+        ASSERT_EQ(session.labels().table().count(), before + 1);
+        const LabelRow& r = session.labels().table().row(before);
         EXPECT_EQ(r.x, c.x) << c.lon;
         EXPECT_EQ(r.y, c.y) << c.lat;
         EXPECT_EQ(r.text, "ラベル記入");
         EXPECT_EQ(r.mark, "○");
         EXPECT_EQ(r.color, kDefaultLabelColor);
         EXPECT_TRUE(session.switches().labels);
-        EXPECT_EQ(session.labelControls.status, kLabelStatusType);
+        EXPECT_EQ(session.labels().controls().status, kLabelStatusType);
     }
 }
 
 TEST_F(LabelsOnKanagawa, ClickPlacesTheLabelOnTheClickedPixelAndMoveMovesIt)
 {
-    session.labelControls.placement = LabelPlacement::Mouse;
-    ASSERT_TRUE(session.placeLabel());
+    session.labels().setPlacement(LabelPlacement::Mouse);
+    ASSERT_TRUE(session.labels().place());
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
-    ASSERT_TRUE(session.placeLabelAt(250, 260));
-    EXPECT_FALSE(session.labelControls.placePending);
-    const LabelRow& r = session.labels.row(0);
+    ASSERT_TRUE(session.labels().placeAt(250, 260));
+    EXPECT_FALSE(session.labels().placing());
+    const LabelRow& r = session.labels().table().row(0);
     // Drawn where it was clicked, with the datum shift of the picture.
     EXPECT_EQ(MapToPixel(session.view(), r.x, r.y), QPoint(250, 260));
     const QImage img = session.picture().image();
     EXPECT_GT(count(img, kDefaultLabelColor, QRect(246, 256, 60, 14)), 10);
 
-    session.startLabelMove(0);
+    session.labels().startMove(0);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelMove);
-    session.moveLabelTo(400, 100);
-    EXPECT_EQ(MapToPixel(session.view(), session.labels.row(0).x, session.labels.row(0).y), QPoint(400, 100));
+    session.labels().moveTo(400, 100);
+    EXPECT_EQ(MapToPixel(session.view(), r.x, r.y), QPoint(400, 100));
     EXPECT_EQ(count(session.picture().image(), kDefaultLabelColor, QRect(246, 256, 60, 14)), 0);
     EXPECT_GT(count(session.picture().image(), kDefaultLabelColor, QRect(396, 96, 60, 14)), 10);
+}
+
+TEST_F(LabelsOnKanagawa, CentringOnALabelPutsItInTheMiddleOfTheMap)
+{
+    ASSERT_TRUE(session.labels().readFiles({file("c.lbl", "○,175800,170700,甲,8,255\n")}, false));
+    const LabelRow& r = session.labels().table().row(0);
+    const int half = session.view().imageSide / 2;
+    ASSERT_GT((MapToPixel(session.view(), r.x, r.y) - QPoint(half, half)).manhattanLength(), 20);
+    session.labels().centreOn(0);
+    EXPECT_LE((MapToPixel(session.view(), r.x, r.y) - QPoint(half, half)).manhattanLength(), 2);
+    EXPECT_EQ(session.labels().controls().look.highlightRow, -1) << "red only for the one drawing";
+    EXPECT_GT(count(session.picture().image(), 255, QRect(half - 2, half - 8, 40, 16)), 5);
 }
 
 TEST_F(LabelsOnKanagawa, AdditiveReadDoesNotReadEarlierFilesTwice)
 {
     const std::string a = file("a.lbl", "○,175800,170700,甲,8\n○,175900,170800,乙,8\n");
     const std::string b = file("b.lbl", "○,176000,170900,丙,8,255\n");
-    ASSERT_TRUE(session.readLabelFiles({a}, false));
-    EXPECT_EQ(session.labels.count(), 2);
-    EXPECT_FALSE(session.labelControls.look.marks); // 読　込 turns the marks off
+    ASSERT_TRUE(session.labels().readFiles({a}, false));
+    EXPECT_EQ(session.labels().table().count(), 2);
+    EXPECT_FALSE(session.labels().controls().look.marks); // 読　込 turns the marks off
     EXPECT_TRUE(session.switches().labels);
-    ASSERT_TRUE(session.readLabelFiles({a, b}, true));
-    EXPECT_EQ(session.labels.count(), 3);
-    EXPECT_EQ(session.labelControls.files, (std::vector<std::string>{a, b}));
-    ASSERT_TRUE(session.rereadLabelFiles());
-    EXPECT_EQ(session.labels.count(), 3);
-    ASSERT_TRUE(session.readLabelFiles({b}, false));
-    EXPECT_EQ(session.labels.count(), 1);
-    EXPECT_EQ(session.labels.row(0).color, 255u);
+    ASSERT_TRUE(session.labels().readFiles({a, b}, true));
+    EXPECT_EQ(session.labels().table().count(), 3);
+    EXPECT_EQ(session.labels().controls().files, (std::vector<std::string>{a, b}));
+    ASSERT_TRUE(session.labels().rereadFiles());
+    EXPECT_EQ(session.labels().table().count(), 3);
+    ASSERT_TRUE(session.labels().readFiles({b}, false));
+    EXPECT_EQ(session.labels().table().count(), 1);
+    EXPECT_EQ(session.labels().table().row(0).color, 255u);
 
     const std::string empty = file("empty.lbl", "\n");
-    EXPECT_FALSE(session.readLabelFiles({empty}, false));
+    EXPECT_FALSE(session.labels().readFiles({empty}, false));
     EXPECT_EQ(sink.messages.back().text, "ラベルデータはありませんでした　　　　　　");
 }
 
 TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
 {
     const std::string good = file("good.lbl", "○,175800,170700,甲,8\n○,175900,170800,乙,8,255\n");
-    ASSERT_TRUE(session.readLabelFiles({good}, false));
-    const std::vector<LabelRow> before = session.labels.rows();
+    ASSERT_TRUE(session.labels().readFiles({good}, false));
+    const std::vector<LabelRow> before = session.labels().table().rows();
     const QImage picture = session.picture().image().copy();
     std::string many;
     for (int i = 0; i < 100000; ++i)
@@ -158,11 +170,11 @@ TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
         for (bool additive : {false, true}) {
             sink.messages.clear();
             const std::string path = test::writeFile(dir.path(), c.name, c.bytes);
-            EXPECT_FALSE(session.readLabelFiles({good, path}, additive)) << c.name;
+            EXPECT_FALSE(session.labels().readFiles({good, path}, additive)) << c.name;
             ASSERT_EQ(sink.messages.size(), 1u) << c.name;
             EXPECT_NE(sink.messages[0].text.find(path + " " + c.message), std::string::npos) << sink.messages[0].text;
-            EXPECT_EQ(session.labels.rows(), before) << c.name;
-            EXPECT_EQ(session.labelControls.files, (std::vector<std::string>{good})) << c.name;
+            EXPECT_EQ(session.labels().table().rows(), before) << c.name;
+            EXPECT_EQ(session.labels().controls().files, (std::vector<std::string>{good})) << c.name;
             EXPECT_EQ(session.picture().image(), picture) << c.name;
         }
     // Two files that fit one by one but not together.
@@ -172,9 +184,9 @@ TEST_F(LabelsOnKanagawa, BadFilesLeaveTheTableAsItWas)
     const std::string h1 = test::writeFile(dir.path(), "h1.lbl", half);
     const std::string h2 = test::writeFile(dir.path(), "h2.lbl", half);
     sink.messages.clear();
-    EXPECT_FALSE(session.readLabelFiles({h1, h2}, false));
+    EXPECT_FALSE(session.labels().readFiles({h1, h2}, false));
     EXPECT_EQ(sink.messages.at(0).text, "ラベルは 20000 行までです\n" + h2 + " は読み込みません");
-    EXPECT_EQ(session.labels.rows(), before);
+    EXPECT_EQ(session.labels().table().rows(), before);
 }
 
 TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
@@ -183,7 +195,7 @@ TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
     session.setSwitch(Switch::DuplicateNames, false);
     const QImage names = session.picture().image().copy();
     const std::string path = dir.filePath("names.lbl").toStdString();
-    ASSERT_TRUE(session.writeNamesAsLabels(path, false));
+    ASSERT_TRUE(session.labels().writeNamesAsLabels(path, false));
     const LabelFileRead read = readLabelFile(path, LabelReadOptions{});
     ASSERT_TRUE(read.ok);
     long inside = 0;
@@ -202,7 +214,7 @@ TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
     // The names off, the file read: every name pixel is drawn again by the labels.
     session.setSwitch(Switch::TownNames, false);
     const QImage blank = session.picture().image().copy(); // black: the corner's prefecture name
-    ASSERT_TRUE(session.readLabelFiles({path}, false));
+    ASSERT_TRUE(session.labels().readFiles({path}, false));
     const QImage labels = session.picture().image();
     long nameInk = 0, missing = 0;
     for (int y = 0; y < names.height(); ++y)
@@ -220,7 +232,7 @@ TEST_F(LabelsOnKanagawa, NamesInViewReadBackAsLabelsGiveTheSamePicture)
 
     // Pre-merger names: only those of the old name table, none for a map without them.
     const std::string old = dir.filePath("old.lbl").toStdString();
-    ASSERT_TRUE(session.writeNamesAsLabels(old, true));
+    ASSERT_TRUE(session.labels().writeNamesAsLabels(old, true));
     EXPECT_EQ(readLabelFile(old, LabelReadOptions{}).rows.size(),
               preMergerNamesInViewLines(session.store(), session.view()).size());
 }
@@ -234,25 +246,25 @@ TEST_F(LabelsOnKanagawa, LabelsInViewListAndRebuild)
         text += "○," + std::to_string(inside ? 173000 + i * 50 : 10 + i) + "," +
                 std::to_string(inside ? 169000 + i * 30 : 10) + ",L" + std::to_string(i) + ",8," + std::to_string(i) + "\n";
     }
-    ASSERT_TRUE(session.readLabelFiles({file("thirty.lbl", text)}, false));
-    session.fillLabelsInView();
-    ASSERT_EQ(session.labelsInView.size(), 10u);
-    session.rebuildLabelsFromList();
-    ASSERT_EQ(session.labels.count(), 10);
-    EXPECT_EQ(session.labels.row(1).text, "L3");
-    EXPECT_EQ(session.labels.row(1).color, 3u);
+    ASSERT_TRUE(session.labels().readFiles({file("thirty.lbl", text)}, false));
+    session.labels().fillInView();
+    ASSERT_EQ(session.labels().inView().size(), 10u);
+    session.labels().rebuildFromInView();
+    ASSERT_EQ(session.labels().table().count(), 10);
+    EXPECT_EQ(session.labels().table().row(1).text, "L3");
+    EXPECT_EQ(session.labels().table().row(1).color, 3u);
     // A double click on a list row switches its label off in the table and redraws.
     const long before = count(session.picture().image(), 3);
     EXPECT_GT(before, 0);
-    session.toggleLabelInView(1);
-    EXPECT_FALSE(session.labels.row(1).shown);
+    session.labels().toggleInView(1);
+    EXPECT_FALSE(session.labels().table().row(1).shown);
     EXPECT_EQ(count(session.picture().image(), 3), 0);
     // All off, then all on again.
-    session.toggleAllLabelsInView();
-    for (const LabelRow& r : session.labels.rows())
+    session.labels().toggleAllInView();
+    for (const LabelRow& r : session.labels().table().rows())
         EXPECT_FALSE(r.shown);
-    session.toggleAllLabelsInView();
-    for (const LabelRow& r : session.labels.rows())
+    session.labels().toggleAllInView();
+    for (const LabelRow& r : session.labels().table().rows())
         EXPECT_TRUE(r.shown);
 }
 
@@ -267,7 +279,7 @@ TEST_F(LabelsOnKanagawa, HeadlessCommandDrawsLabelFiles)
     const QImage img(out);
     ASSERT_FALSE(img.isNull());
     // The window's drawing of the same label: same pixels.
-    ASSERT_TRUE(session.readLabelFiles({lbl}, false));
+    ASSERT_TRUE(session.labels().readFiles({lbl}, false));
     const QPoint p = MapToPixel(session.view(), 175800, 170700);
     const QRect around(p.x() - 2, p.y() - 2, 60, 24);
     EXPECT_GT(count(img, 255, around), 10);

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(test::copyFolder(test::bundledDataDir() + "/mark", folder.path() + "/mark"));
         setProgramFolder(folder.path());
         ASSERT_TRUE(session.selectAreas({13}, false));
-        session.setStampColor(kInk);
+        session.symbols().setColor(kInk);
         sink.messages.clear();
     }
     void TearDown() override { setProgramFolder(test::bundledDataDir()); }
@@ -59,11 +59,11 @@ protected:
 
 TEST_F(StampSession, AClickStampsTheSymbolWhereTheCursorShowsItAndRedrawsKeepIt)
 {
-    ASSERT_TRUE(session.chooseSymbol(116)); // 名所旧跡
+    ASSERT_TRUE(session.symbols().choose(116)); // 名所旧跡
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Stamp);
-    session.stampAt(100, 100);
-    ASSERT_EQ(session.stamps.size(), 1u);
-    const StampRecord& r = session.stamps[0];
+    session.symbols().stampAt(100, 100);
+    ASSERT_EQ(session.symbols().stamps().size(), 1u);
+    const StampRecord& r = session.symbols().stamps()[0];
     EXPECT_EQ(r.symbol, 116);
     EXPECT_EQ(r.color, kInk);
     EXPECT_EQ(r.size, 16);
@@ -77,119 +77,144 @@ TEST_F(StampSession, AClickStampsTheSymbolWhereTheCursorShowsItAndRedrawsKeepIt)
     session.redraw();
     EXPECT_EQ(inkPixels(session.picture().image(), box), shown);
     // The readout names the point where the stamp lands.
-    EXPECT_EQ(session.readoutPoint(QPoint(100, 100)), QPoint(116, 116));
+    EXPECT_EQ(session.symbols().readoutPoint(QPoint(100, 100)), QPoint(116, 116));
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(StampSession, UndoThreeTimesAfterTwoStampsLeavesNone)
 {
-    session.chooseSymbol(200);
-    session.stampAt(100, 100);
-    session.stampAt(200, 200);
-    ASSERT_EQ(session.stamps.size(), 2u);
+    session.symbols().choose(200);
+    session.symbols().stampAt(100, 100);
+    session.symbols().stampAt(200, 200);
+    ASSERT_EQ(session.symbols().stamps().size(), 2u);
     for (int i = 0; i < 3; ++i)
-        session.undoStamp();
-    EXPECT_TRUE(session.stamps.empty());
+        session.symbols().undo();
+    EXPECT_TRUE(session.symbols().stamps().empty());
     EXPECT_EQ(inkPixels(session.picture().image()), 0);
 }
 
 TEST_F(StampSession, HiddenStampsAreNotDrawnAndComeBackWhenShown)
 {
-    session.chooseSymbol(202);
-    session.stampAt(150, 150);
+    session.symbols().choose(202);
+    session.symbols().stampAt(150, 150);
     const QImage with = picture();
-    session.toggleStampsShown();
-    EXPECT_FALSE(session.tools.symbolsShown);
+    session.symbols().toggleShown();
+    EXPECT_FALSE(session.symbols().shown());
     EXPECT_EQ(inkPixels(session.picture().image()), 0);
-    session.toggleStampsShown();
+    session.symbols().toggleShown();
     EXPECT_EQ(picture(), with);
 }
 
 TEST_F(StampSession, ClearAsksAndCancelKeepsTheStamps)
 {
-    session.chooseSymbol(200);
-    session.stampAt(100, 100);
-    session.clearStamps(answer(false));
-    EXPECT_EQ(session.stamps.size(), 1u);
+    session.symbols().choose(200);
+    session.symbols().stampAt(100, 100);
+    session.symbols().clear(answer(false));
+    EXPECT_EQ(session.symbols().stamps().size(), 1u);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, kClearStampsText);
-    session.clearStamps(answer(true));
-    EXPECT_TRUE(session.stamps.empty());
+    session.symbols().clear(answer(true));
+    EXPECT_TRUE(session.symbols().stamps().empty());
     EXPECT_EQ(inkPixels(session.picture().image()), 0);
 }
 
 TEST_F(StampSession, StampingWhileDisabledShowsTheMessageAndDisarmsUntilEnabled)
 {
-    session.chooseSymbol(104);
-    session.toggleStampingDisabled();
+    session.symbols().choose(104);
+    session.symbols().toggleDisabled();
     EXPECT_NE(session.activeMouseTool(), MouseToolId::Stamp);
-    session.chooseSymbol(104); // choosing again arms it, but stamping stays off
+    session.symbols().choose(104); // choosing again arms it, but stamping stays off
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Stamp);
-    EXPECT_TRUE(session.symbolPalette.disabled);
-    session.stampWhilePaused();
+    EXPECT_TRUE(session.symbols().palette().disabled);
+    session.symbols().stampWhilePaused();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, kStampingOffText);
-    EXPECT_FALSE(session.symbolPalette.armed);
-    EXPECT_TRUE(session.stamps.empty());
-    session.toggleStampingDisabled();
-    EXPECT_TRUE(session.stampingArmed());
-    EXPECT_EQ(session.symbolPalette.symbol, 104);
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Stamp));
+    EXPECT_TRUE(session.symbols().stamps().empty());
+    session.symbols().toggleDisabled();
+    EXPECT_TRUE(session.symbols().stampingArmed());
+    EXPECT_EQ(session.symbols().palette().symbol, 104);
 }
 
 TEST_F(StampSession, AFullTableRefusesTheNextStamp)
 {
-    session.chooseSymbol(200);
-    session.stamps.assign(kStampCapacity, StampRecord{});
-    session.stampAt(100, 100);
-    EXPECT_EQ(session.stamps.size(), static_cast<size_t>(kStampCapacity));
+    std::string full;
+    for (int i = 0; i < kStampCapacity; ++i)
+        full += "100,0,0,255,16,1\n";
+    ASSERT_TRUE(session.symbols().read(test::writeFile(folder.path(), "full.mks", full), StampFileKind::Mks, false));
+    ASSERT_EQ(session.symbols().stamps().size(), static_cast<size_t>(kStampCapacity));
+    session.symbols().choose(200);
+    session.symbols().stampAt(100, 100);
+    EXPECT_EQ(session.symbols().stamps().size(), static_cast<size_t>(kStampCapacity));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, kStampTableFullText);
 }
 
 TEST_F(StampSession, LongitudeAndLatitudePlaceTheStampThere)
 {
-    session.chooseSymbol(113);
-    session.stampAtLonLat("139.3800", "35.2700", false);
-    session.stampAtLonLat("139.3800", "35.2700", true);
-    ASSERT_EQ(session.stamps.size(), 2u);
+    session.symbols().choose(113);
+    session.symbols().stampAtLonLat("139.3800", "35.2700", false);
+    session.symbols().stampAtLonLat("139.3800", "35.2700", true);
+    ASSERT_EQ(session.symbols().stamps().size(), 2u);
     const int x = longitudeToMapX(parseDms("139.3800")), y = latitudeToMapY(parseDms("35.2700"));
-    EXPECT_EQ(QPoint(session.stamps[0].x, session.stamps[0].y), QPoint(x, y));
-    EXPECT_EQ(QPoint(session.stamps[1].x, session.stamps[1].y), QPoint(x + 30, y - 45));
-    EXPECT_FALSE(session.symbolPalette.pending);
+    EXPECT_EQ(QPoint(session.symbols().stamps()[0].x, session.symbols().stamps()[0].y), QPoint(x, y));
+    EXPECT_EQ(QPoint(session.symbols().stamps()[1].x, session.symbols().stamps()[1].y), QPoint(x + 30, y - 45));
+    EXPECT_FALSE(session.symbols().palette().pending);
 
-    session.stampAtLonLat("139.38", "35.2700", false);
+    session.symbols().stampAtLonLat("139.38", "35.2700", false);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, kDmsErrorText);
-    EXPECT_EQ(session.stamps.size(), 2u);
+    EXPECT_EQ(session.symbols().stamps().size(), 2u);
 }
 
 TEST_F(StampSession, ARefusedFileChangesNothingAndAGoodOneReplacesOrAdds)
 {
-    session.chooseSymbol(200);
-    session.stampAt(100, 100);
-    session.stampAt(120, 100);
-    const auto before = session.stamps;
+    session.symbols().choose(200);
+    session.symbols().stampAt(100, 100);
+    session.symbols().stampAt(120, 100);
+    const auto before = session.symbols().stamps();
     const QImage shown = picture();
     const std::string bad = test::writeFile(folder.path(), "bad.mrk", "2,STAMP_CT\n100,1,2,255,16,1\n100,1,2\n");
-    EXPECT_FALSE(session.readStamps(bad, StampFileKind::Mrk, false));
+    EXPECT_FALSE(session.symbols().read(bad, StampFileKind::Mrk, false));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("bad.mrk の 3 行目"), std::string::npos) << sink.messages[0].text;
-    EXPECT_EQ(session.stamps, before);
+    EXPECT_EQ(session.symbols().stamps(), before);
     EXPECT_EQ(picture(), shown);
 
     const std::string mks = (folder.path() + "/saved.mks").toStdString();
-    ASSERT_TRUE(session.writeStamps(mks, StampFileKind::Mks));
-    ASSERT_TRUE(session.readStamps(mks, StampFileKind::Mks, true));
-    EXPECT_EQ(session.stamps.size(), 4u);
-    ASSERT_TRUE(session.readStamps(mks, StampFileKind::Mks, false));
-    EXPECT_EQ(session.stamps, before);
-    EXPECT_EQ(session.symbolPalette.lastFileName, "saved.mks");
+    ASSERT_TRUE(session.symbols().write(mks, StampFileKind::Mks));
+    ASSERT_TRUE(session.symbols().read(mks, StampFileKind::Mks, true));
+    EXPECT_EQ(session.symbols().stamps().size(), 4u);
+    ASSERT_TRUE(session.symbols().read(mks, StampFileKind::Mks, false));
+    EXPECT_EQ(session.symbols().stamps(), before);
+    EXPECT_EQ(session.symbols().palette().lastFileName, "saved.mks");
+}
+
+TEST_F(StampSession, AddedFilesComeInTurnUpToTheCapacity)
+{
+    const std::string mrk = test::writeFile(folder.path(), "a.mrk", "2,STAMP_CT\n113,1,2,255,16,1\n208,3,4,255,18,0\n");
+    std::string many;
+    for (int i = 0; i < 600; ++i)
+        many += "200," + std::to_string(i) + ",5,255,14,1\n";
+    const std::string b = test::writeFile(folder.path(), "b.MKS", many);
+    const std::string c = test::writeFile(folder.path(), "c.mks", many);
+    ASSERT_TRUE(session.symbols().addFiles({mrk, b}));
+    ASSERT_EQ(session.symbols().stamps().size(), 602u);
+    EXPECT_EQ(session.symbols().stamps()[1], (StampRecord{208, 3, 4, 255, 18, false}));
+    EXPECT_EQ(session.symbols().stamps()[601], (StampRecord{200, 599, 5, 255, 14, true}));
+    EXPECT_TRUE(sink.messages.empty());
+    // The next file does not fit: it is refused with its message, the stamps stay.
+    EXPECT_FALSE(session.symbols().addFiles({c, mrk}));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find("c.mks"), std::string::npos) << sink.messages[0].text;
+    EXPECT_NE(sink.messages[0].text.find("記号は 1000 個までです"), std::string::npos) << sink.messages[0].text;
+    EXPECT_EQ(session.symbols().stamps().size(), 602u);
 }
 
 TEST_F(StampSession, NoStampsNoMksFile)
 {
     const std::string mks = (folder.path() + "/empty.mks").toStdString();
-    EXPECT_FALSE(session.writeStamps(mks, StampFileKind::Mks));
+    EXPECT_FALSE(session.symbols().write(mks, StampFileKind::Mks));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, kNoStampsToSaveText);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(mks)));
@@ -197,37 +222,37 @@ TEST_F(StampSession, NoStampsNoMksFile)
 
 TEST_F(StampSession, CustomSymbolsAreCopiedInAndOutAndDeleted)
 {
-    session.chooseSymbol(221);
-    session.stampAt(100, 100);
-    EXPECT_TRUE(session.stamps.empty());
+    session.symbols().choose(221);
+    session.symbols().stampAt(100, 100);
+    EXPECT_TRUE(session.symbols().stamps().empty());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, kBlankCustomText);
 
     // The user's folder: 221 is a copy of the star.
     QTemporaryDir mine;
     ASSERT_TRUE(QFile::copy(folder.path() + "/mark/208.bmp", mine.path() + "/221.bmp"));
-    EXPECT_FALSE(session.copyCustomSymbolsIn(folder.path() + "/MARK", answer(true)));
+    EXPECT_FALSE(session.symbols().copyCustomIn(folder.path() + "/MARK", answer(true)));
     EXPECT_EQ(sink.messages.back().text, kSameFolderText);
-    EXPECT_FALSE(session.copyCustomSymbolsIn(mine.path(), answer(false)));
+    EXPECT_FALSE(session.symbols().copyCustomIn(mine.path(), answer(false)));
     EXPECT_FALSE(QFile::exists(folder.path() + "/mark/221.bmp"));
-    ASSERT_TRUE(session.copyCustomSymbolsIn(mine.path(), answer(true)));
+    ASSERT_TRUE(session.symbols().copyCustomIn(mine.path(), answer(true)));
     EXPECT_EQ(asked.back().text, copyInQuestion(mine.path()));
     EXPECT_TRUE(QFile::exists(folder.path() + "/mark/221.bmp"));
-    session.stampAt(100, 100);
-    ASSERT_EQ(session.stamps.size(), 1u);
+    session.symbols().stampAt(100, 100);
+    ASSERT_EQ(session.symbols().stamps().size(), 1u);
     EXPECT_GT(inkPixels(session.picture().image()), 10);
 
     QTemporaryDir out;
-    ASSERT_TRUE(session.copyCustomSymbolsOut(out.path(), answer(true)));
+    ASSERT_TRUE(session.symbols().copyCustomOut(out.path(), answer(true)));
     EXPECT_EQ(test::readFileBytes((out.path() + "/221.bmp").toStdString()),
               test::readFileBytes((mine.path() + "/221.bmp").toStdString()));
 
-    ASSERT_TRUE(session.deleteCustomSymbols(answer(true)));
+    ASSERT_TRUE(session.symbols().deleteCustom(answer(true)));
     EXPECT_FALSE(QFile::exists(folder.path() + "/mark/221.bmp"));
     EXPECT_TRUE(QFile::exists(folder.path() + "/mark/208.bmp"));
     // The palette starts again; the stamp of the deleted symbol is drawn blank.
-    EXPECT_EQ(session.symbolPalette.color, 0x0000FFu);
-    EXPECT_FALSE(session.symbolPalette.armed);
+    EXPECT_EQ(session.symbols().palette().color, 0x0000FFu);
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Stamp));
     EXPECT_EQ(sink.messages.back().text, missingSymbolText("221.bmp"));
 }
 

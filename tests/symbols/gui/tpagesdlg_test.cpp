@@ -10,6 +10,7 @@
 #include "support/dialogs.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 #include "symbols/gui/tpagesdlg.h"
 
 #include <QAction>
@@ -66,10 +67,10 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     EXPECT_TRUE(w->action("MPalette")->isEnabled());
     w->BtnMark->click();
     EXPECT_TRUE(palette->isVisible());
-    palette->BtnColor->click();
+    test::child<QPushButton>(palette, "BtnColor")->click();
     palette->symbolButton(113)->click(); // 神社
     EXPECT_EQ(palette->symbolButton(113)->toolTip(), QStringLiteral("神社"));
-    ASSERT_TRUE(w->session.stampingArmed());
+    ASSERT_TRUE(w->session.symbols().stampingArmed());
     // The map cursor is the symbol, its hot spot at the top left.
     EXPECT_EQ(w->MapImage->cursor().hotSpot(), QPoint(0, 0));
     EXPECT_EQ(w->MapImage->cursor().pixmap().size(), QSize(32, 32));
@@ -77,8 +78,8 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     const QPoint click(280, 300);
     w->mapPress(click.x(), click.y(), Qt::LeftButton);
     w->mapRelease(click.x(), click.y());
-    ASSERT_EQ(w->session.stamps.size(), 1u);
-    EXPECT_EQ(palette->LblCount->text(), QStringLiteral("1"));
+    ASSERT_EQ(w->session.symbols().stamps().size(), 1u);
+    EXPECT_EQ(test::child<QLabel>(palette, "LblCount")->text(), QStringLiteral("1"));
     const QPoint centre = click + QPoint(16, 16);
     const QRect box(centre.x() - 8, centre.y() - 8, 16, 16);
     const long inBox = inkPixels(shown(), box);
@@ -94,12 +95,12 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     EXPECT_EQ(inkPixels(saved, saved.rect()), inkPixels(saved, box1800));
 
     // 戻 す takes it away again.
-    palette->BtnUndo->click();
+    test::child<QPushButton>(palette, "BtnUndo")->click();
     EXPECT_EQ(inkPixels(shown(), shown().rect()), 0);
-    EXPECT_FALSE(palette->BtnUndo->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(palette, "BtnUndo")->isEnabled());
 
     // 閉じる: the palette goes, clicks no longer stamp, the arrow comes back.
-    palette->BtnClose->click();
+    test::child<QPushButton>(palette, "BtnClose")->click();
     EXPECT_FALSE(palette->isVisible());
     EXPECT_NE(w->session.activeMouseTool(), MouseToolId::Stamp);
     EXPECT_EQ(w->MapImage->cursor().shape(), Qt::ArrowCursor);
@@ -109,36 +110,36 @@ TEST_F(SymbolFlow, StampsGoToAFileAndComeBackFromIt)
 {
     selectKanagawa();
     w->BtnMark->click();
-    palette->BtnColor->click();
+    test::child<QPushButton>(palette, "BtnColor")->click();
     palette->symbolButton(200)->click();
-    palette->CBStandard->click(); // 小 14
-    EXPECT_EQ(palette->LblSize->text(), QStringLiteral("小"));
+    test::child<QCheckBox>(palette, "CBStandard")->click(); // 小 14
+    EXPECT_EQ(test::child<QLabel>(palette, "LblSize")->text(), QStringLiteral("小"));
     EXPECT_TRUE(w->action("MMark14")->isChecked());
     w->mapPress(100, 100, Qt::LeftButton);
     w->mapPress(300, 200, Qt::LeftButton);
-    ASSERT_EQ(w->session.stamps.size(), 2u);
-    const auto stamps = w->session.stamps;
+    ASSERT_EQ(w->session.symbols().stamps().size(), 2u);
+    const auto stamps = w->session.symbols().stamps();
     const QImage withStamps = shown();
 
     const QString file = folder.path() + "/two.mrk";
     palette->chooseFile = [&](const FileQuestion&) { return file; };
-    palette->BtnFileSave->click();
+    test::child<QPushButton>(palette, "BtnFileSave")->click();
     ASSERT_TRUE(QFile::exists(file));
-    EXPECT_EQ(palette->LblFileName->text(), QStringLiteral("two.mrk"));
+    EXPECT_EQ(test::child<QLabel>(palette, "LblFileName")->text(), QStringLiteral("two.mrk"));
 
     dialogs->answer = true;
-    palette->BtnClear->click();
-    EXPECT_TRUE(w->session.stamps.empty());
-    EXPECT_EQ(palette->LblCount->text(), QStringLiteral("0"));
-    palette->BtnFileLoad->click();
-    EXPECT_EQ(w->session.stamps, stamps);
+    test::child<QPushButton>(palette, "BtnClear")->click();
+    EXPECT_TRUE(w->session.symbols().stamps().empty());
+    EXPECT_EQ(test::child<QLabel>(palette, "LblCount")->text(), QStringLiteral("0"));
+    test::child<QPushButton>(palette, "BtnFileLoad")->click();
+    EXPECT_EQ(w->session.symbols().stamps(), stamps);
     EXPECT_EQ(shown(), withStamps);
 
     // A file that is not a symbol file is refused; the stamps stay.
     const QString bad = QString::fromStdString(test::writeFile(folder.path(), "bad.mrk", "x\n"));
     palette->chooseFile = [&](const FileQuestion&) { return bad; };
-    palette->BtnFileLoad->click();
-    EXPECT_EQ(w->session.stamps, stamps);
+    test::child<QPushButton>(palette, "BtnFileLoad")->click();
+    EXPECT_EQ(w->session.symbols().stamps(), stamps);
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_NE(dialogs->shown.back().text.find("bad.mrk の 1 行目"), std::string::npos);
 }
@@ -148,16 +149,16 @@ TEST_F(SymbolFlow, LongitudeAndLatitudeStampAtThatPlace)
     selectKanagawa();
     w->BtnMark->click();
     palette->symbolButton(104)->click();
-    EXPECT_FALSE(palette->BtnPlace->isEnabled());
-    palette->CBPosition->click();
-    ASSERT_TRUE(palette->BtnPlace->isEnabled());
-    palette->EdLon->setText(QStringLiteral("139.3800"));
-    palette->EdLat->setText(QStringLiteral("35.2700"));
-    palette->BtnPlace->click();
-    ASSERT_EQ(w->session.stamps.size(), 1u);
+    EXPECT_FALSE(test::child<QPushButton>(palette, "BtnPlace")->isEnabled());
+    test::child<QCheckBox>(palette, "CBPosition")->click();
+    ASSERT_TRUE(test::child<QPushButton>(palette, "BtnPlace")->isEnabled());
+    test::child<QLineEdit>(palette, "EdLon")->setText(QStringLiteral("139.3800"));
+    test::child<QLineEdit>(palette, "EdLat")->setText(QStringLiteral("35.2700"));
+    test::child<QPushButton>(palette, "BtnPlace")->click();
+    ASSERT_EQ(w->session.symbols().stamps().size(), 1u);
     // 139°38′ and 35°27′ in map units.
-    EXPECT_EQ(w->session.stamps[0].x, longitudeToMapX(139.0f + 38.0f / 60.0f));
-    EXPECT_EQ(w->session.stamps[0].y, latitudeToMapY(35.0f + 27.0f / 60.0f));
+    EXPECT_EQ(w->session.symbols().stamps()[0].x, longitudeToMapX(139.0f + 38.0f / 60.0f));
+    EXPECT_EQ(w->session.symbols().stamps()[0].y, latitudeToMapY(35.0f + 27.0f / 60.0f));
 }
 
 TEST_F(SymbolFlow, TheDisableButtonStopsStampingWithItsMessage)
@@ -165,17 +166,17 @@ TEST_F(SymbolFlow, TheDisableButtonStopsStampingWithItsMessage)
     selectKanagawa();
     w->BtnMark->click();
     palette->symbolButton(101)->click();
-    palette->BtnDisable->click();
-    EXPECT_EQ(palette->BtnDisable->text(), QStringLiteral("有効"));
-    EXPECT_EQ(palette->LblStampState[0]->text(), QStringLiteral("無効"));
+    test::child<QPushButton>(palette, "BtnDisable")->click();
+    EXPECT_EQ(test::child<QPushButton>(palette, "BtnDisable")->text(), QStringLiteral("有効"));
+    EXPECT_EQ(test::child<QLabel>(palette, "LblStampState0")->text(), QStringLiteral("無効"));
     palette->symbolButton(101)->click();
     w->mapPress(100, 100, Qt::LeftButton);
-    EXPECT_TRUE(w->session.stamps.empty());
+    EXPECT_TRUE(w->session.symbols().stamps().empty());
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "スタンプ機能");
-    palette->BtnDisable->click();
+    test::child<QPushButton>(palette, "BtnDisable")->click();
     w->mapPress(100, 100, Qt::LeftButton);
-    EXPECT_EQ(w->session.stamps.size(), 1u);
+    EXPECT_EQ(w->session.symbols().stamps().size(), 1u);
 }
 
 } // namespace
