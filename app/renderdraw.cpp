@@ -43,11 +43,11 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     if (!legendRead)
         return std::nullopt; // the file's fault has been told
     // The paint of a paint file or a data file, replayed as after ペイント終了.
-    if (!options.paintFile.isEmpty() && !session.loadPaintFile(options.paintFile.toStdString(), false, false))
+    if (!options.paintFile.isEmpty() && !session.paint().loadFile(options.paintFile.toStdString(), false, false))
         return std::nullopt;
     if (!options.dataFile.isEmpty()) {
         const std::optional<DataPaintOutcome> out =
-            session.dataPaint(options.dataFile.toStdString(), options.classes,
+            session.paint().dataPaint(options.dataFile.toStdString(), options.classes,
                               options.quantiles ? ClassMethod::Quantiles : ClassMethod::EqualIntervals);
         if (!out)
             return std::nullopt;

@@ -1,7 +1,6 @@
 #include "session/mapsession.h"
 
 #include "mapdata/namelists.h"
-#include "paint/paintlayer.h"
 #include "search/searchpaint.h"
 #include "view/layers.h"
 
@@ -30,7 +29,10 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
     // export, each with its own fill targets.
-    hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
+    hooks_.paintReplay = paint_.replayLayer(&hooks_.paintBorderLines);
+    connect(&paint_, &PaintController::paintingStarts, this, [this] { overlay = {}; });
+    connect(&paint_, &PaintController::classesPainted, this,
+            [this](const std::string& title, const std::vector<LegendRow>& rows) { setLegendRows(title, rows); });
     installMeasuringLayers();
     installReadingsLayer();
     installSymbolLayers();
@@ -129,8 +131,7 @@ void MapSession::prepareNewSelection()
                          std::pair{Switch::Graticule, false}, std::pair{Switch::GraticuleBelow, true}})
         applyRules(s, on);
     mapShown_ = false;
-    painting_ = false;
-    selectedSlot = -1;
+    paint_.stopForNewSelection();
     useMapTool(MouseToolId::Navigate);
     overlay = {};
     rangeRefused = false;
@@ -147,8 +148,6 @@ void MapSession::prepareNewSelection()
     view_.verticalMove = 500;
     backHistory = BackHistory{};
     setWhiteBackground(false);
-    paintRecords.clear();
-    tools.paintReplay = false;
     emit switchesChanged();
     emit viewChanged();
     emit mapChanged();
@@ -203,7 +202,7 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     display_.wardNames = true;
     display_.cityNames = areas.size() == 1 && areas.front() == 10;
     display_.preMergerBordersDotted = false;
-    paintRecords.clear();
+    paint_.clearRecords();
     applyRules(Switch::SearchPaint, false);
     switches_.drawingEnabled = true;
     redraw();
@@ -509,134 +508,6 @@ bool MapSession::goBack()
     return true;
 }
 
-// ----------------------------------------------------------------------------- painting
-
-void MapSession::preparePainting()
-{
-    // Layers that would stop a fill go off while painting; their state comes back at the end.
-    if (!view_.viewRestore)
-        for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
-            savedSwitches_[i] = isOn(kPaintSavedSwitches[i]);
-    for (Switch s : {Switch::TownNames, Switch::Graticule, Switch::Labels, Switch::ScaleBar})
-        applyRules(s, false);
-    selectedSlot = -1;
-    useMapTool(MouseToolId::Paint);
-    overlay = {};
-}
-
-bool MapSession::startPaint(const std::function<bool(const Message&)>& confirm)
-{
-    if (!mapShown_ || painting_)
-        return false;
-    if (paintRecords.count() > 0 &&
-        !confirm(Message{"ペイント作業を新規に開始しますか？　　　　　", "ペイント作業の開始", MessageIcon::Question}))
-        return false;
-    switches_.drawingEnabled = false;
-    paintRecords.clear();
-    applyRules(Switch::GraticuleBelow, false);
-    tools.paintReplay = false;
-    preparePainting();
-    setWhiteBackground(true);
-    for (Switch s : {Switch::PrefNameCorner, Switch::ApprovalNotice, Switch::CentreMark})
-        applyRules(s, false);
-    paintOptions.show = true;
-    tools.paintShow = true;
-    painting_ = true;
-    switches_.drawingEnabled = true;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-    return true;
-}
-
-void MapSession::resumePaint()
-{
-    if (!mapShown_ || painting_)
-        return;
-    switches_.drawingEnabled = false;
-    for (Switch s : {Switch::PrefNameCorner, Switch::ApprovalNotice, Switch::GraticuleBelow})
-        applyRules(s, false);
-    paintOptions.show = true;
-    tools.paintShow = true;
-    preparePainting();
-    setWhiteBackground(paintOptions.whiteBackground || display_.whiteBackground);
-    painting_ = true;
-    switches_.drawingEnabled = true;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-}
-
-void MapSession::endPaint()
-{
-    if (!painting_)
-        return;
-    switches_.drawingEnabled = false;
-    selectedSlot = -1;
-    painting_ = false;
-    useMapTool(MouseToolId::Navigate);
-    tools.paintReplay = true;
-    applyRules(Switch::PrefNameCorner, true);
-    applyRules(Switch::ApprovalNotice, true);
-    paintOptions.namesOverPaint = false;
-    setWhiteBackground(paintOptions.whiteBackground);
-    if (!view_.viewRestore)
-        for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
-            applyRules(kPaintSavedSwitches[i], savedSwitches_[i]);
-    switches_.drawingEnabled = true;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-}
-
-bool MapSession::paintAt(int px, int py)
-{
-    if (!painting_)
-        return false;
-    nameOptions_.paintWhiteBackground = paintOptions.whiteBackground;
-    const bool painted = oboro::paintAt(canvas_, paintViewOf(canvas_, view_, display_, store_), paintRecords, palette, selectedSlot,
-                                        px, py, messages_);
-    if (painted) {
-        pictureDrawnOver();
-        emit changed();
-    }
-    return painted;
-}
-
-void MapSession::undoPaint()
-{
-    if (paintRecords.count() == 0)
-        return;
-    paintRecords.removeLast();
-    redraw();
-    emit changed();
-}
-
-void MapSession::setPaintOption(bool PaintOptions::*option, bool on)
-{
-    const bool was = switches_.drawingEnabled;
-    switches_.drawingEnabled = false;
-    paintOptions.*option = on;
-    if (option == &PaintOptions::show) {
-        tools.paintShow = on;
-    } else if (option == &PaintOptions::whiteBackground) {
-        setWhiteBackground(on);
-    } else if (option == &PaintOptions::wardPaint) {
-        display_.wardBorders = true;
-        display_.wardBordersDotted = !on;
-    } else if (option == &PaintOptions::preMergerPaint) {
-        // The pre-merger borders close the old municipalities for the fill.
-        display_.preMergerBordersDotted = false;
-        applyRules(Switch::PreMergerBorders, on);
-    } else if (option == &PaintOptions::namesOverPaint) {
-        applyRules(Switch::TownNames, on);
-    }
-    switches_.drawingEnabled = was;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-}
-
 // ----------------------------------------------------------------------------- search
 
 bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& chosen, const std::string& typedText)
@@ -689,29 +560,13 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 
 // ----------------------------------------------------------------------------- drawing
 
-void MapSession::drawNamesOverPaint(RenderContext& ctx)
-{
-    // The paint tool's 市町村名: names written over the fills.
-    if (hooks_.townNames && ctx.switches.townNames)
-        hooks_.townNames(ctx);
-    if (hooks_.duplicateNames)
-        hooks_.duplicateNames(ctx);
-    if (hooks_.cityNames)
-        hooks_.cityNames(ctx);
-}
-
 void MapSession::draw()
 {
     if (!switches_.drawingEnabled || view_.viewRestore || drawing_)
         return;
     drawing_ = true;
     emit aboutToDraw();
-    tools.paintingActive = painting_;
-    tools.namesOverPaint = painting_ && paintOptions.namesOverPaint;
-    // While painting the fills are replayed after the map, then the names go on top.
-    const bool replay = tools.paintReplay;
-    if (painting_)
-        tools.paintReplay = false;
+    nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     // A new picture: an unfinished path and a distance drag are abandoned (a sampled
     // path ends with its mode; a clicked one starts again from its first point).
     const bool wasSampling = path.sampling();
@@ -727,12 +582,9 @@ void MapSession::draw()
     sceneOfFeatures(tools);
     RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
     const DrawResult r = DrawMap(ctx, renderState_, hooks_);
-    tools.paintReplay = replay;
-    if (r.drawn && painting_) {
-        hooks_.paintReplay(ctx);
-        if (paintOptions.namesOverPaint)
-            drawNamesOverPaint(ctx);
-    }
+    // While painting the fills are replayed after the map, then the names go on top.
+    if (r.drawn)
+        paint_.drawOverMap(ctx, hooks_);
     if (r.townNameUnchecked) // the drawing unchecked the names: their readings go with them
         applyRules(Switch::Readings, false);
     if (r.drawn && !r.distanceCircleText.empty())
@@ -755,6 +607,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     t.paintBorderLines = lines_.paintBorders();
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();
+    paint_.sceneOfDrawing(t);
 }
 
 template <class F> auto MapSession::withPictureScene(F&& f)
@@ -764,12 +617,11 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     sw.pleaseWait = false;
     ToolSwitches t = tools;
     sceneOfFeatures(t);
-    t.paintingActive = false;
-    t.paintReplay = tools.paintReplay || painting_;
-    t.namesOverPaint = false;
+    paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
     t.distanceCircles = circles.controls.shown;
     t.legendShown = switches_.legend;
+    nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     const DecorationState keptDecorations = decorations_;
     const std::string keptCircleStatus = circles.status;
     const MapScene scene{store_, view_, display_, sw, t, hooks_};

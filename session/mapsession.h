@@ -1,6 +1,6 @@
 #pragma once
 // The open map as one window-free object: the map data, the view, the look, the
-// switches, the paint records and palette, the decorations and the search state, with
+// switches, the decorations and the search state, the features' controllers, with
 // the user's actions as operations. Windows show this state and call its operations;
 // every reset and every switch chain is written here once. After an operation the
 // session tells its views through `changed`; a drawing also reports through `drawn`.
@@ -17,9 +17,7 @@
 #include "measure/regionarea.h"
 #include "names/readings.h"
 #include "paint/legend.h"
-#include "paint/datapaint.h"
-#include "paint/paint.h"
-#include "paint/paintfile.h"
+#include "paint/paintcontroller.h"
 #include "search/municipalitysearch.h"
 #include "search/searchhistory.h"
 #include "symbols/stamplayer.h"
@@ -36,34 +34,11 @@
 
 #include <QImage>
 #include <QObject>
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace oboro {
-
-// The paint window's boxes.
-struct PaintOptions {
-    bool show = true;            // 表示
-    bool whiteBackground = false; // 背景白色
-    bool wardPaint = false;      // 区ペイント
-    bool preMergerPaint = false; // 旧町村ペイント
-    bool namesOverPaint = false; // 市町村名
-};
-
-// What a data paint did: the records made, the classes of a statistics file (one legend
-// row each), the rows that matched no municipality, and the municipalities found that are
-// not on the map shown.
-struct DataPaintOutcome {
-    int painted = 0;
-    std::vector<ClassRow> classes;
-    std::vector<std::string> unmatched; // "12 行目 99999（コードが見つかりません）"
-    int elsewhere = 0;
-};
-
-// "\\mapdata\\paintlist.lst" below the program folder: the names of 市町村指定.
-std::string paintNameListPath();
 
 // What the view shows over the cached picture while a tool works.
 struct Overlay {
@@ -97,10 +72,6 @@ public:
 
     ToolSwitches tools;
     BackHistory backHistory;
-    PaintRecords paintRecords;
-    PaintPalette palette;
-    int selectedSlot = -1;         // 0..7, −1 for none
-    PaintOptions paintOptions;
     MunicipalitySearch search;
     SearchHistory history;         // the search box's drop-down, kept by every search
     Overlay overlay;
@@ -205,34 +176,6 @@ public:
     void rangeTimerFired();
     bool goBack();
     bool viewLocked() const { return painting_; }
-
-    // ---- painting
-    // ペイント: false when the user kept the old paint (confirm answered no).
-    bool startPaint(const std::function<bool(const Message&)>& confirm);
-    void resumePaint();
-    void endPaint();
-    bool paintAt(int px, int py);
-    void undoPaint();
-    void selectSlot(int slot) { selectedSlot = slot; }
-    void setPaintOption(bool PaintOptions::*option, bool on);
-
-    // ---- paint files, paint by name and data paint
-    std::string paintFileName;               // the last paint or data file read or written
-    std::vector<std::string> paintNameList;  // 市町村指定: the names of the map in view
-    // 保　存: the background, the palette and (unless colorsOnly) the records.
-    bool savePaintFile(const std::string& path, bool colorsOnly);
-    // 読　込: background and palette, and the records (replacing them, or after them with
-    // append); a bad file is told (file and line) and changes nothing. Ends painting.
-    bool loadPaintFile(const std::string& path, bool colorsOnly, bool append);
-    // 市町村指定: the names of the map in view, duplicates as name(county or city), sorted;
-    // also written to paintlist.lst.
-    const std::vector<std::string>& buildPaintNameList();
-    // 実行: fills every name position of the name (a designated city: its wards) with the
-    // selected slot while painting. Returns the number of records made.
-    int paintByName(const std::string& name);
-    // データ: a points file, or a statistics file painted in classes; replaces the
-    // records and ends painting. Nothing when the file was refused (told, nothing changed).
-    std::optional<DataPaintOutcome> dataPaint(const std::string& path, int classes, ClassMethod method);
 
     // ---- search
     // Shows a found municipality (the search's choice). Paint records stay.
@@ -365,6 +308,8 @@ public:
     // ---- the features of the open map
     LineController& lines() { return lines_; }
     const LineController& lines() const { return lines_; }
+    PaintController& paint() { return paint_; }
+    const PaintController& paint() const { return paint_; }
     // ---- labels (the questions are asked by the window before these run)
     // ラ ベ ル: the window opens (クリア becomes usable).
     void openLabelWindow();
@@ -440,8 +385,6 @@ private:
     void useMapTool(MouseToolId t);
     bool anyMapTool() const;
     bool loadInto(const std::vector<int>& areas);
-    void preparePainting();
-    void drawNamesOverPaint(RenderContext& ctx);
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);
@@ -451,8 +394,6 @@ private:
     void installSymbolLayers();
     void drawStampOver(const StampRecord& r);
     void installLegendLayers();
-    void finishFilePaint();
-    bool paintAtNamePosition(int32_t x, int32_t y);
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
     void installLabelLayers();
@@ -462,7 +403,7 @@ private:
     void readingsSwitched(bool on);
 
     LineController lines_{*this};
-    std::array<bool, kPaintSavedSwitches.size()> savedSwitches_{};
+    PaintController paint_{*this};
     bool drawing_ = false;
     std::vector<NameListRow> nameListEdits_; // readings edited in the list, not yet saved
     PlacedTextPainter readingsPainter_;      // the readings map's texts, rendered once

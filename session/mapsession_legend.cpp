@@ -24,11 +24,7 @@ void MapSession::setLegend(const LegendSettings& s)
     legend = s;
     legend.clampToRanges();
     applyRules(Switch::Legend, true);
-    // Painting gives its switches back when it ends: the legend made now stays on then.
-    if (painting_)
-        for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
-            if (kPaintSavedSwitches[i] == Switch::Legend)
-                savedSwitches_[i] = true;
+    paint_.keepLegendAfterPainting();
     redraw();
     emit switchesChanged();
     emit changed();
@@ -68,27 +64,25 @@ void MapSession::startLegendEditing(bool copySamples)
     }
     std::vector<LegendRow> rows;
     for (int r = 0; r < kLegendRows; ++r)
-        rows.push_back(LegendRow{palette.colors[r], palette.patterns[r], s.rows[r].text});
+        rows.push_back(LegendRow{paint_.palette().colors[r], paint_.palette().patterns[r], s.rows[r].text});
     setLegendRows(std::nullopt, std::move(rows));
 }
 
 bool MapSession::takeLegendSample(int row)
 {
-    if (!painting_ || selectedSlot < 0 || selectedSlot >= kPaintSlots || row < 0 || row >= legend.rowCount)
+    const int slot = paint_.selectedSlot();
+    if (!painting_ || slot < 0 || slot >= kPaintSlots || row < 0 || row >= legend.rowCount)
         return false;
     LegendSettings s = legend;
-    s.rows[row].color = palette.colors[selectedSlot];
-    s.rows[row].pattern = palette.patterns[selectedSlot];
+    s.rows[row].color = paint_.palette().colors[slot];
+    s.rows[row].pattern = paint_.palette().patterns[slot];
     setLegend(s);
     return true;
 }
 
 void MapSession::legendToPalette()
 {
-    for (int r = 0; r < std::clamp(legend.rowCount, 1, kLegendRows); ++r) {
-        palette.colors[r] = legend.rows[r].color;
-        palette.patterns[r] = legend.rows[r].pattern;
-    }
+    paint_.takeLegendSamples(legend);
     emit changed();
 }
 

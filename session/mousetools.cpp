@@ -297,7 +297,7 @@ public:
     void press(QPoint p) override
     {
         host_.busy(true);
-        session_.paintAt(p.x(), p.y());
+        session_.paint().paintAt(p.x(), p.y());
         host_.busy(false);
     }
     void doubleClick() override {}

@@ -1,5 +1,5 @@
 // The main window's part of the legend: the legend window, 地図凡例, the menu item
-// 地図凡例を編集する, the paint window's 凡例編集 and パターンコピー's new swatches.
+// 地図凡例を編集する and the paint window's 凡例編集.
 #include "app/gui/topen.h"
 #include "common/gui/controls.h"
 
@@ -18,9 +18,8 @@ namespace oboro {
 void TOpen::buildLegendWindow()
 {
     hanrei_ = new THanrei(session, this);
-    connect(hanrei_, &THanrei::paletteChanged, paint_, &TMapPaint::refreshSwatches);
     connect(paint_, &TMapPaint::legendRequested, this, &TOpen::editLegend);
-    connect(action("N5"), &QAction::triggered, this, [this] { editLegend(paint_->CBLegendCopy->isChecked()); });
+    connect(action("N5"), &QAction::triggered, this, [this] { editLegend(paint_->legendCopiesSamples()); });
     // 地図凡例 checked shows the window beside the legend (the session draws it).
     connect(CBExp, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !refreshing_)
@@ -28,11 +27,11 @@ void TOpen::buildLegendWindow()
     });
     const auto follow = [this] {
         setControlEnabled("N5", session.mapShown());
-        paint_->BtnLegend->setEnabled(session.mapShown());
         if (hanrei_->isVisible())
             hanrei_->refresh();
     };
     connect(&session, &MapSession::changed, this, follow);
+    connect(&session.paint(), &PaintController::changed, this, follow); // 表示 waits while painting
     follow();
 }
 

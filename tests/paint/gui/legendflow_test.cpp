@@ -9,6 +9,7 @@
 #include "paint/gui/tmappaint.h"
 #include "settings/gui/tken.h"
 #include "support/dialogs.h"
+#include "support/widgets.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
 
@@ -124,23 +125,23 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
 TEST_F(LegendFlow, WindowControlsFilesAndThePaintPalette)
 {
     w->startPaint();
-    w->paintWindow()->selectSlot(4);
+    w->session.paint().selectSlot(4);
     // 凡例編集 with 凡例記号コピー: eight rows with the slots' samples, the window shown.
-    w->paintWindow()->palette.patterns[1] = 6;
-    w->paintWindow()->BtnLegend->click();
+    w->session.paint().setSlot(1, w->session.paint().palette().colors[1], 6);
+    test::child<QPushButton>(w->paintWindow(), "BtnLegend")->click();
     THanrei* h = w->legendWindow();
     ASSERT_TRUE(h->isVisible());
     EXPECT_TRUE(w->CBExp->isChecked());
     EXPECT_EQ(h->UDCount->value(), 8);
     EXPECT_EQ(w->session.legend.rows[1].pattern, 6);
     for (int r = 0; r < kLegendRows; ++r)
-        EXPECT_EQ(w->session.legend.rows[r].color, w->paintWindow()->palette.colors[r]);
+        EXPECT_EQ(w->session.legend.rows[r].color, w->session.paint().palette().colors[r]);
     // A sample clicked while painting takes the chosen slot's sample.
     h->Sample[0]->click();
-    EXPECT_EQ(w->session.legend.rows[0].color, w->paintWindow()->palette.colors[4]);
+    EXPECT_EQ(w->session.legend.rows[0].color, w->session.paint().palette().colors[4]);
     w->endPaint();
     h->Sample[2]->click(); // not painting: nothing
-    EXPECT_EQ(w->session.legend.rows[2].color, w->paintWindow()->palette.colors[2]);
+    EXPECT_EQ(w->session.legend.rows[2].color, w->session.paint().palette().colors[2]);
 
     // Numbers, texts and switches go to the legend.
     h->EdX->setValue(200);
@@ -193,9 +194,9 @@ TEST_F(LegendFlow, WindowControlsFilesAndThePaintPalette)
 
     // パターンコピー: the first rows go to the paint slots and their swatches.
     h->BtnPatternCopy->click();
-    EXPECT_EQ(w->paintWindow()->palette.colors[0], 0x0000FFu);
-    EXPECT_EQ(w->paintWindow()->palette.colors[1], 0x00FF00u);
-    EXPECT_EQ(w->paintWindow()->palette.patterns[1], 3);
+    EXPECT_EQ(w->session.paint().palette().colors[0], 0x0000FFu);
+    EXPECT_EQ(w->session.paint().palette().colors[1], 0x00FF00u);
+    EXPECT_EQ(w->session.paint().palette().patterns[1], 3);
 
     // 地図 off: only the background and the legend.
     h->CBMap->setChecked(false);
