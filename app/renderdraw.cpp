@@ -33,7 +33,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     session.batch([&] {
         // The legend of the file, drawn where it says (地図凡例 on).
         if (!options.legend.isEmpty())
-            legendRead = session.readLegend(options.legend.toStdString());
+            legendRead = session.legend().read(options.legend.toStdString(), session.legend().settings());
         if (options.noNames) {
             session.setSwitch(Switch::TownNames, false);
             session.setSwitch(Switch::DuplicateNames, false);

@@ -31,12 +31,12 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     // export, each with its own fill targets.
     hooks_.paintReplay = paint_.replayLayer(&hooks_.paintBorderLines);
     connect(&paint_, &PaintController::paintingStarts, this, [this] { overlay = {}; });
-    connect(&paint_, &PaintController::classesPainted, this,
-            [this](const std::string& title, const std::vector<LegendRow>& rows) { setLegendRows(title, rows); });
+    // Painting gives its switches back when it ends: a legend made meanwhile stays on.
+    connect(&legend_, &LegendController::madeWhilePainting, &paint_, &PaintController::keepLegendAfterPainting);
     installMeasuringLayers();
     installReadingsLayer();
     installSymbolLayers();
-    installLegendLayers();
+    hooks_.legend = legend_.layer();
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = lines_.displayedLayer();
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
@@ -439,7 +439,7 @@ MouseToolId MapSession::activeMouseTool() const
     // A drag keeps the pointer until its release.
     if (view_.rangeDragging)
         return MouseToolId::Range;
-    if (legendDragging)
+    if (legend_.dragging())
         return MouseToolId::LegendDrag;
     if (scaleBarDragging)
         return MouseToolId::ScaleBarDrag;
@@ -473,12 +473,6 @@ MouseToolId MapSession::armedMouseTool() const
     if (toolArmed(MouseToolId::Centre))
         return MouseToolId::Centre;
     return MouseToolId::Navigate;
-}
-
-bool MapSession::legendGrabbable(QPoint pixel) const
-{
-    // Only a legend the last drawing drew can be grabbed.
-    return switches_.legend && renderState_.legendDrawn && strictlyInside(legendBox, pixel);
 }
 
 bool MapSession::scaleBarGrabbable(QPoint pixel) const
@@ -578,7 +572,6 @@ void MapSession::draw()
     overlay.measureLine.reset();
     searchedArea.reset();
     tools.distanceCircles = circles.controls.shown; // 距離円表示
-    tools.legendShown = switches_.legend;             // the legend follows 地図凡例
     sceneOfFeatures(tools);
     RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
     const DrawResult r = DrawMap(ctx, renderState_, hooks_);
@@ -608,6 +601,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();
     paint_.sceneOfDrawing(t);
+    legend_.sceneOfDrawing(t);
 }
 
 template <class F> auto MapSession::withPictureScene(F&& f)
@@ -620,7 +614,6 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
     t.distanceCircles = circles.controls.shown;
-    t.legendShown = switches_.legend;
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     const DecorationState keptDecorations = decorations_;
     const std::string keptCircleStatus = circles.status;

@@ -16,7 +16,7 @@
 #include "measure/readout.h"
 #include "measure/regionarea.h"
 #include "names/readings.h"
-#include "paint/legend.h"
+#include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
 #include "search/municipalitysearch.h"
 #include "search/searchhistory.h"
@@ -112,11 +112,6 @@ public:
     std::vector<StampRecord> stamps;
     SymbolPalette symbolPalette;
     SymbolImages symbolImages;
-    // ---- legend
-    LegendSettings legend;         // the legend window's settings (drawn while 地図凡例 is on)
-    QRect legendBox;               // pixels of the cached picture, from the last drawing of the legend
-    bool legendDragging = false;   // the legend box is being moved
-    std::string legendFile;        // the legend file last read or written (shown by the window)
     // ---- labels: the label table (saved with the work file), the label window's
     // controls and the labels-in-view list
     LabelTable labels;
@@ -169,8 +164,7 @@ public:
     // the armed tool. A press always goes to the armed tool of highest precedence.
     MouseToolId activeMouseTool() const;
     MouseToolId armedMouseTool() const;
-    // A press here grabs the legend or the scale bar (strictly inside what was drawn).
-    bool legendGrabbable(QPoint pixel) const;
+    // A press here grabs the scale bar (strictly inside what was drawn).
     bool scaleBarGrabbable(QPoint pixel) const;
     // The one-second timer after a refused range: the standard range comes back.
     void rangeTimerFired();
@@ -279,37 +273,13 @@ public:
     // The point the readout shows: where a stamp would land while clicks stamp.
     QPoint readoutPoint(QPoint pointer) const;
     bool stampingArmed() const { return symbolPalette.armed && !symbolPalette.disabled; }
-    // ---- legend
-    // 表示: the settings (as the window holds them) take effect; 地図凡例 goes on and the map
-    // is drawn again.
-    void setLegend(const LegendSettings& s);
-    // A legend of rows: up to eight rows (samples and descriptions) fill the legend, whose
-    // row count becomes theirs; a title replaces the title and shows it (an empty one
-    // hides the title line), none keeps both. 地図凡例 goes on and the map is drawn again.
-    void setLegendRows(std::optional<std::string> title, std::vector<LegendRow> rows);
-    // 凡例編集: the standard geometry (8 rows, 40 × 15 samples, gap 3, at 50, 50, size 10);
-    // with copySamples every row takes the sample of its paint slot.
-    void startLegendEditing(bool copySamples);
-    // A click on sample row while painting with a slot selected: the row takes the slot's
-    // colour and pattern. False when nothing changed.
-    bool takeLegendSample(int row);
-    // パターンコピー: the paint slots of the first rows take the rows' samples.
-    void legendToPalette();
-    // 地図: with it off, drawings leave out the map and draw only the overlays.
-    void setLegendMapShown(bool on);
-    // 読　込 / 保　存 of a legend file; a failure is told and changes nothing.
-    bool readLegend(const std::string& path);
-    bool writeLegend(const std::string& path, const LegendSettings& s);
-    // The legend box moved with the mouse: its outline follows the pointer, the drop
-    // moves the legend there.
-    void startLegendDrag();
-    void dragLegend(QPoint at);
-    void dropLegend(QPoint at);
     // ---- the features of the open map
     LineController& lines() { return lines_; }
     const LineController& lines() const { return lines_; }
     PaintController& paint() { return paint_; }
     const PaintController& paint() const { return paint_; }
+    LegendController& legend() { return legend_; }
+    const LegendController& legend() const { return legend_; }
     // ---- labels (the questions are asked by the window before these run)
     // ラ ベ ル: the window opens (クリア becomes usable).
     void openLabelWindow();
@@ -393,7 +363,6 @@ private:
     void installMeasuringLayers();
     void installSymbolLayers();
     void drawStampOver(const StampRecord& r);
-    void installLegendLayers();
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
     void installLabelLayers();
@@ -404,6 +373,7 @@ private:
 
     LineController lines_{*this};
     PaintController paint_{*this};
+    LegendController legend_{*this, paint_};
     bool drawing_ = false;
     std::vector<NameListRow> nameListEdits_; // readings edited in the list, not yet saved
     PlacedTextPainter readingsPainter_;      // the readings map's texts, rendered once

@@ -17,21 +17,16 @@ namespace oboro {
 
 void TOpen::buildLegendWindow()
 {
-    hanrei_ = new THanrei(session, this);
+    hanrei_ = new THanrei(session.legend(), session.paint(), this);
     connect(paint_, &TMapPaint::legendRequested, this, &TOpen::editLegend);
     connect(action("N5"), &QAction::triggered, this, [this] { editLegend(paint_->legendCopiesSamples()); });
-    // 地図凡例 checked shows the window beside the legend (the session draws it).
+    // 地図凡例 checked shows the window beside the legend (the map draws it).
     connect(CBExp, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !refreshing_)
             showLegendWindow();
     });
-    const auto follow = [this] {
-        setControlEnabled("N5", session.mapShown());
-        if (hanrei_->isVisible())
-            hanrei_->refresh();
-    };
+    const auto follow = [this] { setControlEnabled("N5", session.mapShown()); };
     connect(&session, &MapSession::changed, this, follow);
-    connect(&session.paint(), &PaintController::changed, this, follow); // 表示 waits while painting
     follow();
 }
 
@@ -39,13 +34,12 @@ void TOpen::editLegend(bool copySamples)
 {
     if (!session.mapShown())
         return;
-    session.startLegendEditing(copySamples);
+    session.legend().startEditing(copySamples);
     showLegendWindow();
 }
 
 void TOpen::showLegendWindow()
 {
-    hanrei_->refresh();
     if (!hanrei_->isVisible()) {
         // Beside the main window (below the paint window's place) where the screen has
         // room, so it does not hide the legend it edits.

@@ -148,6 +148,12 @@ TEST_F(PaintFilesOnKanagawa, StatisticsByCodeAndNameReportWhatMatchesNothing)
     EXPECT_EQ(out->elsewhere, 1); // 府中市 of Tokyo is not on this map
     ASSERT_EQ(out->classes.size(), 2u);
     EXPECT_EQ(out->classes[0].text, "50 – 175");
+    // The classes are the legend's rows, titled with the file's name, and the legend is on.
+    const LegendSettings& legend = session.legend().settings();
+    EXPECT_TRUE(session.isOn(Switch::Legend));
+    EXPECT_EQ(legend.rowCount, 2);
+    EXPECT_EQ(legend.title, "codes");
+    EXPECT_EQ(legend.rows[0], (LegendRow{out->classes[0].color, out->classes[0].pattern, "50 – 175"}));
     EXPECT_EQ(at(code("鎌倉市")), toPixel(session.paint().palette().colors[0]));
     EXPECT_EQ(at(code("秦野市")), toPixel(session.paint().palette().colors[1]));
     ASSERT_EQ(sink.messages.size(), 1u);

@@ -74,7 +74,7 @@ TEST_F(PaintingOnKanagawa, ALegendMadeWhilePaintingStaysOnWhenPaintingEnds)
         std::function<void(MapSession&)> legendOn;
         bool afterPainting;
     } cases[] = {
-        {"凡例 表示", [](MapSession& s) { s.setLegend(LegendSettings{}); }, true},
+        {"凡例 表示", [](MapSession& s) { s.legend().set(LegendSettings{}); }, true},
         {"地図凡例 box alone", [](MapSession& s) { s.setSwitch(Switch::Legend, true); }, false},
     };
     for (const auto& c : cases) {
