@@ -33,7 +33,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     session.batch([&] {
         // The legend of the file, drawn where it says (地図凡例 on).
         if (!options.legend.isEmpty())
-            legendRead = session.readLegend(options.legend.toStdString());
+            legendRead = session.legend().read(options.legend.toStdString(), session.legend().settings());
         if (options.noNames) {
             session.setSwitch(Switch::TownNames, false);
             session.setSwitch(Switch::DuplicateNames, false);
@@ -43,11 +43,11 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     if (!legendRead)
         return std::nullopt; // the file's fault has been told
     // The paint of a paint file or a data file, replayed as after ペイント終了.
-    if (!options.paintFile.isEmpty() && !session.loadPaintFile(options.paintFile.toStdString(), false, false))
+    if (!options.paintFile.isEmpty() && !session.paint().loadFile(options.paintFile.toStdString(), false, false))
         return std::nullopt;
     if (!options.dataFile.isEmpty()) {
         const std::optional<DataPaintOutcome> out =
-            session.dataPaint(options.dataFile.toStdString(), options.classes,
+            session.paint().dataPaint(options.dataFile.toStdString(), options.classes,
                               options.quantiles ? ClassMethod::Quantiles : ClassMethod::EqualIntervals);
         if (!out)
             return std::nullopt;

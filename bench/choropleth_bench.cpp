@@ -49,7 +49,7 @@ void BM_ChoroplethOfJapan(benchmark::State& state)
     writeSjisFile(csv, lines);
     int painted = 0;
     for (auto _ : state) {
-        const std::optional<DataPaintOutcome> out = session.dataPaint(csv, 5, ClassMethod::Quantiles);
+        const std::optional<DataPaintOutcome> out = session.paint().dataPaint(csv, 5, ClassMethod::Quantiles);
         painted = out ? out->painted : 0;
         benchmark::DoNotOptimize(session.picture().image().constBits());
     }

@@ -6,8 +6,11 @@
 #include "session/mapsession.h"
 #include "bench/japansession.h"
 #include "common/paths.h"
+#include "common/textfile.h"
 #include "mapdata/namelists.h"
+#include "paint/paintfile.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace oboro;
@@ -28,14 +31,22 @@ struct SessionOfJapan {
         if (!openAllJapan(session, sink))
             return;
         session.setMagnification(4); // a closer look, where most regions are many pixels large
-        session.startPaint([](const Message&) { return true; });
+        // The records at the name positions, read as a paint file while painting (which
+        // ends the painting, as ペイント終了 does).
+        PaintFile file;
+        file.background = session.display().SavedBackColor;
         for (const NameEntry& e : session.store().commonNames.entries) {
-            if (session.paintRecords.count() >= kRecords)
+            if (static_cast<int>(file.records.size()) >= kRecords)
                 break;
-            session.paintRecords.add(
-                PaintRecord{e.x, e.y, 0x010203u * static_cast<Color>(session.paintRecords.count() % 80 + 1), 0});
+            file.records.push_back(
+                PaintRecord{e.x, e.y, 0x010203u * static_cast<Color>(file.records.size() % 80 + 1), 0});
         }
-        session.endPaint();
+        QTemporaryDir tmp;
+        const std::string path = (tmp.path() + QStringLiteral("/japan.pnt")).toStdString();
+        if (writeSjisFile(path, paintFileLines(file, false)) != TextFileStatus::Ok)
+            return;
+        session.paint().start([](const Message&) { return true; });
+        session.paint().loadFile(path, false, false);
         // A painted municipality near the middle, where a click with another slot fills
         // it again: the pixel of a record with room around it.
         const Canvas& c = session.picture();
@@ -50,7 +61,7 @@ struct SessionOfJapan {
             return true;
         };
         long best = -1;
-        for (const PaintRecord& r : session.paintRecords.records()) {
+        for (const PaintRecord& r : session.paint().records().records()) {
             const QPoint p = MapToPixel(session.view(), r.x, r.y);
             const long d = (p.x() - 900L) * (p.x() - 900L) + (p.y() - 900L) * (p.y() - 900L);
             if ((best < 0 || d < best) && roomy(p)) {
@@ -58,7 +69,7 @@ struct SessionOfJapan {
                 land = p;
             }
         }
-        ok = session.paintRecords.count() == kRecords && session.picture().width() == 1800;
+        ok = session.paint().records().count() == kRecords && session.picture().width() == 1800;
     }
 };
 
@@ -103,7 +114,7 @@ void BM_SessionMove(benchmark::State& state)
 BENCHMARK(BM_SessionMove)->Unit(benchmark::kMillisecond);
 
 // A click of the paint tool with 1299 records in place (the click's own record is taken
-// back between rounds, so the capacity is never reached).
+// back between rounds, the map drawn again, so the capacity is never reached).
 void BM_SessionPaintClick(benchmark::State& state)
 {
     SessionOfJapan& j = japan();
@@ -111,28 +122,33 @@ void BM_SessionPaintClick(benchmark::State& state)
         state.SkipWithError("no region to click");
         return;
     }
-    j.session.paintRecords.removeLast();
-    j.session.resumePaint();
+    j.session.paint().undo();
+    j.session.paint().resume();
     int slot = 1;
+    bool first = true;
     for (auto _ : state) {
-        j.session.selectSlot(slot);
-        if (!j.session.paintAt(j.land.x(), j.land.y())) {
+        if (!first) {
+            state.PauseTiming();
+            j.session.paint().undo();
+            state.ResumeTiming();
+        }
+        first = false;
+        j.session.paint().selectSlot(slot);
+        if (!j.session.paint().paintAt(j.land.x(), j.land.y())) {
             state.SkipWithError("the click did not paint");
             break;
         }
-        state.PauseTiming();
-        j.session.paintRecords.removeLast();
         slot = slot == 1 ? 2 : 1; // the other colour, so the next click fills again
-        state.ResumeTiming();
     }
     // The size of the region the click fills (a municipality, not the sea).
     long filled = 0;
-    const Color c = j.session.palette.colors[slot == 1 ? 2 : 1];
+    const Color c = j.session.paint().palette().colors[slot == 1 ? 2 : 1];
     for (int y = 0; y < j.session.picture().height(); ++y)
         for (int x = 0; x < j.session.picture().width(); ++x)
             filled += j.session.picture().pixel(x, y) == c;
     state.counters["pixels"] = static_cast<double>(filled);
-    j.session.endPaint();
+    j.session.paint().undo();
+    j.session.paint().end();
 }
 BENCHMARK(BM_SessionPaintClick)->Unit(benchmark::kMillisecond);
 

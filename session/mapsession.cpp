@@ -1,7 +1,6 @@
 #include "session/mapsession.h"
 
 #include "mapdata/namelists.h"
-#include "paint/paintlayer.h"
 #include "search/searchpaint.h"
 #include "view/layers.h"
 
@@ -30,7 +29,10 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
     // export, each with its own fill targets.
-    hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
+    hooks_.paintReplay = paint_.replayLayer(&hooks_.paintBorderLines);
+    connect(&paint_, &PaintController::paintingStarts, this, [this] { overlay = {}; });
+    // Painting gives its switches back when it ends: a legend made meanwhile stays on.
+    connect(&legend_, &LegendController::madeWhilePainting, &paint_, &PaintController::keepLegendAfterPainting);
     installMeasuringLayers();
     installReadingsLayer();
     hooks_.symbols = symbols_.layer();
@@ -39,7 +41,7 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
         twoPoint.cancel();
         overlay.measureLine.reset();
     });
-    installLegendLayers();
+    hooks_.legend = legend_.layer();
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = lines_.displayedLayer();
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
@@ -138,8 +140,7 @@ void MapSession::prepareNewSelection()
                          std::pair{Switch::Graticule, false}, std::pair{Switch::GraticuleBelow, true}})
         applyRules(s, on);
     mapShown_ = false;
-    painting_ = false;
-    selectedSlot = -1;
+    paint_.stopForNewSelection();
     useMapTool(MouseToolId::Navigate);
     overlay = {};
     rangeRefused = false;
@@ -156,8 +157,6 @@ void MapSession::prepareNewSelection()
     view_.verticalMove = 500;
     backHistory = BackHistory{};
     setWhiteBackground(false);
-    paintRecords.clear();
-    tools.paintReplay = false;
     emit switchesChanged();
     emit viewChanged();
     emit mapChanged();
@@ -212,7 +211,7 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     display_.wardNames = true;
     display_.cityNames = areas.size() == 1 && areas.front() == 10;
     display_.preMergerBordersDotted = false;
-    paintRecords.clear();
+    paint_.clearRecords();
     applyRules(Switch::SearchPaint, false);
     switches_.drawingEnabled = true;
     redraw();
@@ -449,7 +448,7 @@ MouseToolId MapSession::activeMouseTool() const
     // A drag keeps the pointer until its release.
     if (view_.rangeDragging)
         return MouseToolId::Range;
-    if (legendDragging)
+    if (legend_.dragging())
         return MouseToolId::LegendDrag;
     if (scaleBarDragging)
         return MouseToolId::ScaleBarDrag;
@@ -485,12 +484,6 @@ MouseToolId MapSession::armedMouseTool() const
     return MouseToolId::Navigate;
 }
 
-bool MapSession::legendGrabbable(QPoint pixel) const
-{
-    // Only a legend the last drawing drew can be grabbed.
-    return switches_.legend && renderState_.legendDrawn && strictlyInside(legendBox, pixel);
-}
-
 bool MapSession::scaleBarGrabbable(QPoint pixel) const
 {
     return decorations_.scaleBar.drawn && switches_.scaleBar
@@ -516,134 +509,6 @@ bool MapSession::goBack()
     emit viewChanged();
     emit changed();
     return true;
-}
-
-// ----------------------------------------------------------------------------- painting
-
-void MapSession::preparePainting()
-{
-    // Layers that would stop a fill go off while painting; their state comes back at the end.
-    if (!view_.viewRestore)
-        for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
-            savedSwitches_[i] = isOn(kPaintSavedSwitches[i]);
-    for (Switch s : {Switch::TownNames, Switch::Graticule, Switch::Labels, Switch::ScaleBar})
-        applyRules(s, false);
-    selectedSlot = -1;
-    useMapTool(MouseToolId::Paint);
-    overlay = {};
-}
-
-bool MapSession::startPaint(const std::function<bool(const Message&)>& confirm)
-{
-    if (!mapShown_ || painting_)
-        return false;
-    if (paintRecords.count() > 0 &&
-        !confirm(Message{"ペイント作業を新規に開始しますか？　　　　　", "ペイント作業の開始", MessageIcon::Question}))
-        return false;
-    switches_.drawingEnabled = false;
-    paintRecords.clear();
-    applyRules(Switch::GraticuleBelow, false);
-    tools.paintReplay = false;
-    preparePainting();
-    setWhiteBackground(true);
-    for (Switch s : {Switch::PrefNameCorner, Switch::ApprovalNotice, Switch::CentreMark})
-        applyRules(s, false);
-    paintOptions.show = true;
-    tools.paintShow = true;
-    painting_ = true;
-    switches_.drawingEnabled = true;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-    return true;
-}
-
-void MapSession::resumePaint()
-{
-    if (!mapShown_ || painting_)
-        return;
-    switches_.drawingEnabled = false;
-    for (Switch s : {Switch::PrefNameCorner, Switch::ApprovalNotice, Switch::GraticuleBelow})
-        applyRules(s, false);
-    paintOptions.show = true;
-    tools.paintShow = true;
-    preparePainting();
-    setWhiteBackground(paintOptions.whiteBackground || display_.whiteBackground);
-    painting_ = true;
-    switches_.drawingEnabled = true;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-}
-
-void MapSession::endPaint()
-{
-    if (!painting_)
-        return;
-    switches_.drawingEnabled = false;
-    selectedSlot = -1;
-    painting_ = false;
-    useMapTool(MouseToolId::Navigate);
-    tools.paintReplay = true;
-    applyRules(Switch::PrefNameCorner, true);
-    applyRules(Switch::ApprovalNotice, true);
-    paintOptions.namesOverPaint = false;
-    setWhiteBackground(paintOptions.whiteBackground);
-    if (!view_.viewRestore)
-        for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
-            applyRules(kPaintSavedSwitches[i], savedSwitches_[i]);
-    switches_.drawingEnabled = true;
-    redraw();
-    emit switchesChanged();
-    emit changed();
-}
-
-bool MapSession::paintAt(int px, int py)
-{
-    if (!painting_)
-        return false;
-    nameOptions_.paintWhiteBackground = paintOptions.whiteBackground;
-    const bool painted = oboro::paintAt(canvas_, paintViewOf(canvas_, view_, display_, store_), paintRecords, palette, selectedSlot,
-                                        px, py, messages_);
-    if (painted) {
-        pictureDrawnOver();
-        emit changed();
-    }
-    return painted;
-}
-
-void MapSession::undoPaint()
-{
-    if (paintRecords.count() == 0)
-        return;
-    paintRecords.removeLast();
-    redraw();
-    emit changed();
-}
-
-void MapSession::setPaintOption(bool PaintOptions::*option, bool on)
-{
-    const bool was = switches_.drawingEnabled;
-    switches_.drawingEnabled = false;
-    paintOptions.*option = on;
-    if (option == &PaintOptions::show) {
-        tools.paintShow = on;
-    } else if (option == &PaintOptions::whiteBackground) {
-        setWhiteBackground(on);
-    } else if (option == &PaintOptions::wardPaint) {
-        display_.wardBorders = true;
-        display_.wardBordersDotted = !on;
-    } else if (option == &PaintOptions::preMergerPaint) {
-        // The pre-merger borders close the old municipalities for the fill.
-        display_.preMergerBordersDotted = false;
-        applyRules(Switch::PreMergerBorders, on);
-    } else if (option == &PaintOptions::namesOverPaint) {
-        applyRules(Switch::TownNames, on);
-    }
-    switches_.drawingEnabled = was;
-    redraw();
-    emit switchesChanged();
-    emit changed();
 }
 
 // ----------------------------------------------------------------------------- search
@@ -698,29 +563,13 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 
 // ----------------------------------------------------------------------------- drawing
 
-void MapSession::drawNamesOverPaint(const RenderContext& ctx)
-{
-    // The paint tool's 市町村名: names written over the fills.
-    if (hooks_.townNames && ctx.switches.townNames)
-        hooks_.townNames(ctx);
-    if (hooks_.duplicateNames)
-        hooks_.duplicateNames(ctx);
-    if (hooks_.cityNames)
-        hooks_.cityNames(ctx);
-}
-
 void MapSession::draw()
 {
     if (!switches_.drawingEnabled || view_.viewRestore || drawing_)
         return;
     drawing_ = true;
     emit aboutToDraw();
-    tools.paintingActive = painting_;
-    tools.namesOverPaint = painting_ && paintOptions.namesOverPaint;
-    // While painting the fills are replayed after the map, then the names go on top.
-    const bool replay = tools.paintReplay;
-    if (painting_)
-        tools.paintReplay = false;
+    nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     // A new picture: an unfinished path and a distance drag are abandoned (a sampled
     // path ends with its mode; a clicked one starts again from its first point).
     const bool wasSampling = path.sampling();
@@ -732,17 +581,13 @@ void MapSession::draw()
     overlay.measureLine.reset();
     searchedArea.reset();
     tools.distanceCircles = circles.controls.shown; // 距離円表示
-    tools.legendShown = switches_.legend;             // the legend follows 地図凡例
     sceneOfFeatures(tools);
     const RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
     const DrawResult r = DrawMap(ctx, PrepareDrawing(view_, switches_), hooks_);
     RecordDrawing(renderState_, r, canvas_);
-    tools.paintReplay = replay;
-    if (r.drawn && painting_) {
-        hooks_.paintReplay(ctx);
-        if (paintOptions.namesOverPaint)
-            drawNamesOverPaint(ctx);
-    }
+    // While painting the fills are replayed after the map, then the names go on top.
+    if (r.drawn)
+        paint_.drawOverMap(ctx, hooks_);
     if (r.drawn)
         circles.mapDrawn();
     // A searched ward that was painted keeps its borders solid from the next drawing on.
@@ -768,6 +613,8 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();
     t.symbolsShown = symbols_.shown();
+    paint_.sceneOfDrawing(t);
+    legend_.sceneOfDrawing(t);
 }
 
 template <class F> auto MapSession::withPictureScene(F&& f)
@@ -777,12 +624,10 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     sw.pleaseWait = false;
     ToolSwitches t = tools;
     sceneOfFeatures(t);
-    t.paintingActive = false;
-    t.paintReplay = tools.paintReplay || painting_;
-    t.namesOverPaint = false;
+    paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
     t.distanceCircles = circles.controls.shown;
-    t.legendShown = switches_.legend;
+    nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     const DecorationState keptDecorations = decorations_;
     const std::string keptCircleStatus = circles.status;
     const MapScene scene{store_, view_, display_, sw, t, hooks_};

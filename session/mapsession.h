@@ -1,6 +1,6 @@
 #pragma once
 // The open map as one window-free object: the map data, the view, the look, the
-// switches, the paint records and palette, the decorations and the search state, with
+// switches, the decorations and the search state, the features' controllers, with
 // the user's actions as operations. Windows show this state and call its operations;
 // every reset and every switch chain is written here once. After an operation the
 // session tells its views through `changed`; a drawing also reports through `drawn`.
@@ -15,10 +15,8 @@
 #include "measure/readout.h"
 #include "measure/regionarea.h"
 #include "names/readings.h"
-#include "paint/legend.h"
-#include "paint/datapaint.h"
-#include "paint/paint.h"
-#include "paint/paintfile.h"
+#include "paint/legendcontroller.h"
+#include "paint/paintcontroller.h"
 #include "search/municipalitysearch.h"
 #include "search/searchhistory.h"
 #include "symbols/symbolcontroller.h"
@@ -33,34 +31,11 @@
 
 #include <QImage>
 #include <QObject>
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace oboro {
-
-// The paint window's boxes.
-struct PaintOptions {
-    bool show = true;            // 表示
-    bool whiteBackground = false; // 背景白色
-    bool wardPaint = false;      // 区ペイント
-    bool preMergerPaint = false; // 旧町村ペイント
-    bool namesOverPaint = false; // 市町村名
-};
-
-// What a data paint did: the records made, the classes of a statistics file (one legend
-// row each), the rows that matched no municipality, and the municipalities found that are
-// not on the map shown.
-struct DataPaintOutcome {
-    int painted = 0;
-    std::vector<ClassRow> classes;
-    std::vector<std::string> unmatched; // "12 行目 99999（コードが見つかりません）"
-    int elsewhere = 0;
-};
-
-// "\\mapdata\\paintlist.lst" below the program folder: the names of 市町村指定.
-std::string paintNameListPath();
 
 // What the view shows over the cached picture while a tool works.
 struct Overlay {
@@ -94,10 +69,6 @@ public:
 
     ToolSwitches tools;
     BackHistory backHistory;
-    PaintRecords paintRecords;
-    PaintPalette palette;
-    int selectedSlot = -1;         // 0..7, −1 for none
-    PaintOptions paintOptions;
     MunicipalitySearch search;
     SearchHistory history;         // the search box's drop-down, kept by every search
     Overlay overlay;
@@ -132,11 +103,6 @@ public:
     std::vector<NameListRow> nameList; // the list window's rows
     bool nameListEdited = false;       // a reading of the list was changed and not saved
     ReadingsPanel readingsPanel;
-    // ---- legend
-    LegendSettings legend;         // the legend window's settings (drawn while 地図凡例 is on)
-    QRect legendBox;               // pixels of the cached picture, from the last drawing of the legend
-    bool legendDragging = false;   // the legend box is being moved
-    std::string legendFile;        // the legend file last read or written (shown by the window)
 
     // Reads the map files of areas into target; replaceable by tests.
     std::function<bool(MapStore& target, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink)>
@@ -182,41 +148,12 @@ public:
     // the armed tool. A press always goes to the armed tool of highest precedence.
     MouseToolId activeMouseTool() const;
     MouseToolId armedMouseTool() const;
-    // A press here grabs the legend or the scale bar (strictly inside what was drawn).
-    bool legendGrabbable(QPoint pixel) const;
+    // A press here grabs the scale bar (strictly inside what was drawn).
     bool scaleBarGrabbable(QPoint pixel) const;
     // The one-second timer after a refused range: the standard range comes back.
     void rangeTimerFired();
     bool goBack();
     bool viewLocked() const { return painting_; }
-
-    // ---- painting
-    // ペイント: false when the user kept the old paint (confirm answered no).
-    bool startPaint(const std::function<bool(const Message&)>& confirm);
-    void resumePaint();
-    void endPaint();
-    bool paintAt(int px, int py);
-    void undoPaint();
-    void selectSlot(int slot) { selectedSlot = slot; }
-    void setPaintOption(bool PaintOptions::*option, bool on);
-
-    // ---- paint files, paint by name and data paint
-    std::string paintFileName;               // the last paint or data file read or written
-    std::vector<std::string> paintNameList;  // 市町村指定: the names of the map in view
-    // 保　存: the background, the palette and (unless colorsOnly) the records.
-    bool savePaintFile(const std::string& path, bool colorsOnly);
-    // 読　込: background and palette, and the records (replacing them, or after them with
-    // append); a bad file is told (file and line) and changes nothing. Ends painting.
-    bool loadPaintFile(const std::string& path, bool colorsOnly, bool append);
-    // 市町村指定: the names of the map in view, duplicates as name(county or city), sorted;
-    // also written to paintlist.lst.
-    const std::vector<std::string>& buildPaintNameList();
-    // 実行: fills every name position of the name (a designated city: its wards) with the
-    // selected slot while painting. Returns the number of records made.
-    int paintByName(const std::string& name);
-    // データ: a points file, or a statistics file painted in classes; replaces the
-    // records and ends painting. Nothing when the file was refused (told, nothing changed).
-    std::optional<DataPaintOutcome> dataPaint(const std::string& path, int classes, ClassMethod method);
 
     // ---- search
     // Shows a found municipality (the search's choice). Paint records stay.
@@ -284,32 +221,6 @@ public:
     bool saveReadings();
     // リスト保存: the list as a text file.
     bool exportNameList(const std::string& path);
-    // ---- legend
-    // 表示: the settings (as the window holds them) take effect; 地図凡例 goes on and the map
-    // is drawn again.
-    void setLegend(const LegendSettings& s);
-    // A legend of rows: up to eight rows (samples and descriptions) fill the legend, whose
-    // row count becomes theirs; a title replaces the title and shows it (an empty one
-    // hides the title line), none keeps both. 地図凡例 goes on and the map is drawn again.
-    void setLegendRows(std::optional<std::string> title, std::vector<LegendRow> rows);
-    // 凡例編集: the standard geometry (8 rows, 40 × 15 samples, gap 3, at 50, 50, size 10);
-    // with copySamples every row takes the sample of its paint slot.
-    void startLegendEditing(bool copySamples);
-    // A click on sample row while painting with a slot selected: the row takes the slot's
-    // colour and pattern. False when nothing changed.
-    bool takeLegendSample(int row);
-    // パターンコピー: the paint slots of the first rows take the rows' samples.
-    void legendToPalette();
-    // 地図: with it off, drawings leave out the map and draw only the overlays.
-    void setLegendMapShown(bool on);
-    // 読　込 / 保　存 of a legend file; a failure is told and changes nothing.
-    bool readLegend(const std::string& path);
-    bool writeLegend(const std::string& path, const LegendSettings& s);
-    // The legend box moved with the mouse: its outline follows the pointer, the drop
-    // moves the legend there.
-    void startLegendDrag();
-    void dragLegend(QPoint at);
-    void dropLegend(QPoint at);
     // ---- the features of the open map
     LineController& lines() { return lines_; }
     const LineController& lines() const { return lines_; }
@@ -317,6 +228,11 @@ public:
     const LabelController& labels() const { return labels_; }
     SymbolController& symbols() { return symbols_; }
     const SymbolController& symbols() const { return symbols_; }
+    PaintController& paint() { return paint_; }
+    const PaintController& paint() const { return paint_; }
+    LegendController& legend() { return legend_; }
+    const LegendController& legend() const { return legend_; }
+
     // ---- drawing
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
     // without touching the cached picture or the view; null if it could not be drawn.
@@ -344,17 +260,12 @@ private:
     void useMapTool(MouseToolId t);
     bool anyMapTool() const;
     bool loadInto(const std::vector<int>& areas);
-    void preparePainting();
-    void drawNamesOverPaint(const RenderContext& ctx);
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);
     void showPanel(const PanelUpdate& u);
     void finishPath(const PathEvent& e);
     void installMeasuringLayers();
-    void installLegendLayers();
-    void finishFilePaint();
-    bool paintAtNamePosition(int32_t x, int32_t y);
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
     void afterSearchedArea();
@@ -364,7 +275,8 @@ private:
     LineController lines_{*this};
     LabelController labels_{*this};
     SymbolController symbols_{*this};
-    std::array<bool, kPaintSavedSwitches.size()> savedSwitches_{};
+    PaintController paint_{*this};
+    LegendController legend_{*this, paint_};
     bool drawing_ = false;
     std::vector<NameListRow> nameListEdits_; // readings edited in the list, not yet saved
     PlacedTextPainter readingsPainter_;      // the readings map's texts, rendered once

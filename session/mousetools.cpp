@@ -245,12 +245,16 @@ protected:
 class LegendDragTool : public BoxDragTool {
 public:
     using BoxDragTool::BoxDragTool;
-    void press(QPoint) override { session_.startLegendDrag(); }
+    void press(QPoint) override { session_.legend().startDrag(); }
 
 private:
-    bool dragging() const override { return session_.legendDragging; }
-    void drag(QPoint p) override { session_.dragLegend(p); }
-    void drop(QPoint p) override { session_.dropLegend(p); }
+    bool dragging() const override { return session_.legend().dragging(); }
+    void drag(QPoint p) override { session_.overlay.legendBox = session_.legend().outlineAt(p); }
+    void drop(QPoint p) override
+    {
+        session_.overlay.legendBox.reset();
+        session_.legend().drop(p);
+    }
     std::optional<QRect> box() const override
     {
         // The legend's outline lies on the edge pixels of its rectangle.
@@ -297,7 +301,7 @@ public:
     void press(QPoint p) override
     {
         host_.busy(true);
-        session_.paintAt(p.x(), p.y());
+        session_.paint().paintAt(p.x(), p.y());
         host_.busy(false);
     }
     void doubleClick() override {}
@@ -371,7 +375,7 @@ void MouseTools::press(QPoint p)
     // A press starts a new gesture, even when the release of the last one was lost.
     const MouseToolId id = session_.armedMouseTool();
     if (!tool(id).keepsEveryPress()) {
-        if (session_.legendGrabbable(p)) {
+        if (session_.legend().grabbable(p)) {
             tool(MouseToolId::LegendDrag).press(p);
             return;
         }

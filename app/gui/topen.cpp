@@ -169,7 +169,6 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
       display(session.display()),
       switches(session.switches()),
       backHistory(session.backHistory),
-      paintRecords(session.paintRecords),
       search(session.search)
 {
     setObjectName(QStringLiteral("TOpen"));

@@ -11,7 +11,6 @@
 #include "app/config.h"
 #include "session/mapsession.h"
 #include "session/mousetools.h"
-#include "paint/paint.h"
 #include "search/municipalitysearch.h"
 #include "view/decorations.h"
 #include "view/display.h"
@@ -99,7 +98,6 @@ public:
     const DisplayState& display;
     const MainSwitches& switches;
     BackHistory& backHistory;
-    PaintRecords& paintRecords;
     MunicipalitySearch& search;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
     QString workFileName;
@@ -145,14 +143,11 @@ public:
     // The export of a print picture to what.path, with a progress window that can cancel
     // it; the outcome (failures have been told).
     ExportOutcome exportForPrint(const MapExport& what);
-    // Painting.
+    // Painting: 新規 and 追加 show the paint window and close the settings window,
+    // which would rescale the map under the paint; 終了 opens it again.
     void startPaint();
     void resumePaint();
     void endPaint();
-    void undoPaint();
-    // Paint files, paint by name and data paint (the paint window's lower controls).
-    void wirePaintFiles();
-    void refreshPaintFileControls();
     // Navigation.
     void standardRange();
     void goBack();

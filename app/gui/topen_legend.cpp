@@ -1,5 +1,5 @@
 // The main window's part of the legend: the legend window, 地図凡例, the menu item
-// 地図凡例を編集する, the paint window's 凡例編集 and パターンコピー's new swatches.
+// 地図凡例を編集する and the paint window's 凡例編集.
 #include "app/gui/topen.h"
 #include "common/gui/controls.h"
 
@@ -17,21 +17,15 @@ namespace oboro {
 
 void TOpen::buildLegendWindow()
 {
-    hanrei_ = new THanrei(session, this);
-    connect(hanrei_, &THanrei::paletteChanged, paint_, &TMapPaint::refreshSwatches);
+    hanrei_ = new THanrei(session.legend(), session.paint(), this);
     connect(paint_, &TMapPaint::legendRequested, this, &TOpen::editLegend);
-    connect(action("N5"), &QAction::triggered, this, [this] { editLegend(paint_->CBLegendCopy->isChecked()); });
-    // 地図凡例 checked shows the window beside the legend (the session draws it).
+    connect(action("N5"), &QAction::triggered, this, [this] { editLegend(paint_->legendCopiesSamples()); });
+    // 地図凡例 checked shows the window beside the legend (the map draws it).
     connect(CBExp, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !refreshing_)
             showLegendWindow();
     });
-    const auto follow = [this] {
-        setControlEnabled("N5", session.mapShown());
-        paint_->BtnLegend->setEnabled(session.mapShown());
-        if (hanrei_->isVisible())
-            hanrei_->refresh();
-    };
+    const auto follow = [this] { setControlEnabled("N5", session.mapShown()); };
     connect(&session, &MapSession::changed, this, follow);
     follow();
 }
@@ -40,13 +34,12 @@ void TOpen::editLegend(bool copySamples)
 {
     if (!session.mapShown())
         return;
-    session.startLegendEditing(copySamples);
+    session.legend().startEditing(copySamples);
     showLegendWindow();
 }
 
 void TOpen::showLegendWindow()
 {
-    hanrei_->refresh();
     if (!hanrei_->isVisible()) {
         // Beside the main window (below the paint window's place) where the screen has
         // room, so it does not hide the legend it edits.

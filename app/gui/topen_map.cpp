@@ -101,7 +101,7 @@ void TOpen::buildMapTools()
 {
     ken_ = new TKen(this);
     ken_->setDataDate(store.dataDate);
-    paint_ = new TMapPaint(&session.palette, &session.selectedSlot, this);
+    paint_ = new TMapPaint(session.paint(), session, dialogs(), this);
     rangeTimer_ = new QTimer(this);
     rangeTimer_->setSingleShot(true);
     rangeTimer_->setInterval(1000);
@@ -211,24 +211,13 @@ void TOpen::buildMapTools()
     connect(paint_, &TMapPaint::startRequested, this, &TOpen::startPaint);
     connect(paint_, &TMapPaint::resumeRequested, this, &TOpen::resumePaint);
     connect(paint_, &TMapPaint::endRequested, this, &TOpen::endPaint);
-    connect(paint_, &TMapPaint::undoRequested, this, &TOpen::undoPaint);
-    wirePaintFiles();
     // Closing the paint window in any way ends the painting, so the view is never left locked.
     connect(paint_, &TMapPaint::hiddenByUser, this, [this] {
         if (session.painting())
             endPaint();
     });
-    const std::pair<QCheckBox*, bool PaintOptions::*> options[] = {
-        {paint_->CBShow, &PaintOptions::show},
-        {paint_->CBWhite, &PaintOptions::whiteBackground},
-        {paint_->CBKuPaint, &PaintOptions::wardPaint},
-        {paint_->CBOldPaint, &PaintOptions::preMergerPaint},
-        {paint_->CBTownName, &PaintOptions::namesOverPaint}};
-    for (auto [box, option] : options)
-        connect(box, &QCheckBox::toggled, this, [this, option = option](bool on) {
-            if (!refreshing_)
-                session.setPaintOption(option, on);
-        });
+    // Painting locks the view and the borders: the controls show it.
+    connect(&session.paint(), &PaintController::changed, this, &TOpen::refreshControls);
 
     // Display settings.
     settei_ = new TSettei(session, this);
@@ -648,28 +637,6 @@ void TOpen::refreshControls()
     Label24->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(qcolorOf(s.searchNameKindColor).name()));
     showTownPaintColor();
 
-    // The paint window shows the painting state.
-    paint_->setSwatchesEnabled(locked);
-    paint_->BtnEnd->setEnabled(locked);
-    paint_->BtnUndo->setEnabled(locked && paintRecords.count() > 0);
-    paint_->BtnResume->setEnabled(!locked && map);
-    paint_->BtnNew->setEnabled(!locked && map);
-    paint_->BtnClose->setEnabled(!locked);
-    paint_->CBShow->setEnabled(!locked);
-    paint_->setPaintCount(paintRecords.count());
-    const std::pair<QCheckBox*, bool> paintBoxes[] = {{paint_->CBShow, s.paintOptions.show},
-                                                      {paint_->CBWhite, s.paintOptions.whiteBackground},
-                                                      {paint_->CBKuPaint, s.paintOptions.wardPaint},
-                                                      {paint_->CBOldPaint, s.paintOptions.preMergerPaint},
-                                                      {paint_->CBTownName, s.paintOptions.namesOverPaint}};
-    for (auto [box, on] : paintBoxes) {
-        const QSignalBlocker block(box);
-        box->setChecked(on);
-    }
-    if (s.selectedSlot < 0)
-        paint_->deselectSlots();
-    refreshPaintFileControls();
-
     for (const QString& name : awaitingToolWindows())
         setControlEnabled(name.toLatin1().constData(), false);
     refreshing_ = false;
@@ -894,11 +861,8 @@ void TOpen::mapWheel(int delta, Qt::KeyboardModifiers modifiers)
 void TOpen::startPaint()
 {
     const bool wasOpen = settei_->isVisible();
-    if (!session.startPaint([this](const Message& m) { return dialogs().ask(m); })) {
-        if (session.paintRecords.count() > 0)
-            paint_->BtnResume->setEnabled(true);
+    if (!session.paint().start([this](const Message& m) { return dialogs().ask(m); }))
         return;
-    }
     // The settings window would rescale the map under the paint: it closes while painting.
     settingsWereOpen_ = wasOpen;
     settei_->hide();
@@ -914,7 +878,7 @@ void TOpen::startPaint()
 void TOpen::resumePaint()
 {
     const bool wasOpen = settei_->isVisible();
-    session.resumePaint();
+    session.paint().resume();
     if (!session.painting())
         return;
     settingsWereOpen_ = wasOpen;
@@ -924,14 +888,12 @@ void TOpen::resumePaint()
 
 void TOpen::endPaint()
 {
-    session.endPaint();
+    session.paint().end();
     if (settingsWereOpen_) {
         settingsWereOpen_ = false;
         showSettingsWindow();
     }
     refreshControls();
 }
-
-void TOpen::undoPaint() { session.undoPaint(); }
 
 } // namespace oboro

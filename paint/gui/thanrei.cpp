@@ -1,6 +1,7 @@
 #include "paint/gui/thanrei.h"
 
-#include "session/mapsession.h"
+#include "paint/legendcontroller.h"
+#include "paint/paintcontroller.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -63,8 +64,8 @@ QPixmap swatch(Color color)
 
 } // namespace
 
-THanrei::THanrei(MapSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session)
+THanrei::THanrei(LegendController& legend, PaintController& paint, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), legend_(legend), paint_(paint)
 {
     setObjectName(QStringLiteral("THanrei"));
     setWindowTitle(QStringLiteral("　地図凡例編集"));
@@ -149,7 +150,7 @@ THanrei::THanrei(MapSession& session, QWidget* parent)
         connect(Sample[r], &QToolButton::clicked, this, [this, r] {
             // Only while painting with a slot chosen: the row takes the slot's sample.
             if (!refreshing_)
-                session_.takeLegendSample(r);
+                legend_.takeSample(r);
         });
         connect(EdText[r], &QLineEdit::editingFinished, this, [this] {
             if (isVisible())
@@ -192,17 +193,17 @@ THanrei::THanrei(MapSession& session, QWidget* parent)
         });
     connect(CBMap, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session_.setLegendMapShown(on);
+            legend_.setMapShown(on);
     });
     connect(BtnShow, &QPushButton::clicked, this, &THanrei::apply);
     connect(BtnRead, &QPushButton::clicked, this, &THanrei::readFile);
     connect(BtnSave, &QPushButton::clicked, this, &THanrei::saveFile);
-    connect(BtnPatternCopy, &QPushButton::clicked, this, [this] {
-        session_.legendToPalette();
-        emit paletteChanged();
-    });
+    connect(BtnPatternCopy, &QPushButton::clicked, this, [this] { paint_.takeLegendSamples(legend_.settings()); });
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::hide);
 
+    // The window follows the legend and painting (表示 waits while it runs).
+    connect(&legend_, &LegendController::changed, this, &THanrei::refresh);
+    connect(&paint_, &PaintController::changed, this, &THanrei::refresh);
     refresh();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -210,7 +211,7 @@ THanrei::THanrei(MapSession& session, QWidget* parent)
 void THanrei::refresh()
 {
     refreshing_ = true;
-    const LegendSettings& s = session_.legend;
+    const LegendSettings& s = legend_.settings();
     const std::pair<QSpinBox*, int> numbers[] = {{UDCount, s.rowCount}, {EdWidth, s.sampleWidth},
                                                  {EdHeight, s.sampleHeight}, {EdGap, s.gap},
                                                  {EdX, s.x}, {EdY, s.y}, {UDFont, s.fontSize}};
@@ -223,17 +224,16 @@ void THanrei::refresh()
     CBFrame->setChecked(s.frameShown);
     CBBold->setChecked(s.boldFrame);
     CBBold->setEnabled(s.frameShown);
-    CBMap->setChecked(session_.tools.legendMap);
+    CBMap->setChecked(legend_.mapShown());
     EdTitle->setText(QString::fromStdString(s.title));
     EdTitle->setEnabled(s.titleShown);
     for (int r = 0; r < kLegendRows; ++r)
         EdText[r]->setText(QString::fromStdString(s.rows[r].text));
     showRowCount(s.rowCount);
-    LblFile->setText(session_.legendFile.empty()
-                         ? QString()
-                         : QFileInfo(QString::fromStdString(session_.legendFile)).fileName());
+    LblFile->setText(legend_.file().empty() ? QString()
+                                            : QFileInfo(QString::fromStdString(legend_.file())).fileName());
     // Painting takes over the map: 表示 waits until it ends.
-    BtnShow->setEnabled(!session_.painting());
+    BtnShow->setEnabled(!paint_.painting());
     refreshing_ = false;
 }
 
@@ -244,13 +244,13 @@ void THanrei::showRowCount(int n)
         Sample[r]->setEnabled(used);
         EdText[r]->setEnabled(used);
         LblRow[r]->setEnabled(used);
-        Sample[r]->setIcon(sampleImage(used ? &session_.legend.rows[r] : nullptr));
+        Sample[r]->setIcon(sampleImage(used ? &legend_.settings().rows[r] : nullptr));
     }
 }
 
 LegendSettings THanrei::settingsFromControls() const
 {
-    LegendSettings s = session_.legend;
+    LegendSettings s = legend_.settings();
     s.rowCount = UDCount->value();
     s.sampleWidth = EdWidth->value();
     s.sampleHeight = EdHeight->value();
@@ -269,18 +269,18 @@ LegendSettings THanrei::settingsFromControls() const
 
 void THanrei::apply()
 {
-    session_.setLegend(settingsFromControls());
+    legend_.set(settingsFromControls());
     refresh();
 }
 
 void THanrei::pickColor(Color LegendSettings::*which)
 {
-    const std::optional<Color> c = chooseColor ? chooseColor(session_.legend.*which) : std::nullopt;
+    const std::optional<Color> c = chooseColor ? chooseColor(legend_.settings().*which) : std::nullopt;
     if (!c)
         return;
     LegendSettings s = settingsFromControls();
     s.*which = *c;
-    session_.setLegend(s);
+    legend_.set(s);
     refresh();
 }
 
@@ -290,20 +290,18 @@ void THanrei::readFile()
     if (path.isEmpty())
         return;
     // Texts being typed count as the legend's before the file replaces them.
-    session_.legend = settingsFromControls();
-    session_.readLegend(path.toStdString());
+    legend_.read(path.toStdString(), settingsFromControls());
     refresh();
 }
 
 void THanrei::saveFile()
 {
-    const QString suggested = session_.legendFile.empty()
-                                  ? QString()
-                                  : QFileInfo(QString::fromStdString(session_.legendFile)).fileName();
+    const QString suggested =
+        legend_.file().empty() ? QString() : QFileInfo(QString::fromStdString(legend_.file())).fileName();
     const QString path = chooseSaveFile ? chooseSaveFile(suggested) : QString();
     if (path.isEmpty())
         return;
-    session_.writeLegend(path.toStdString(), settingsFromControls());
+    legend_.write(path.toStdString(), settingsFromControls());
     refresh();
 }
 

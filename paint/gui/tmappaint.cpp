@@ -1,9 +1,9 @@
 #include "paint/gui/tmappaint.h"
 
-#include "common/gui/messagebox.h"
-#include "paint/datapaint.h"
 #include "paint/gui/tpbrush.h"
+#include "paint/paintcontroller.h"
 #include "paint/paintfile.h"
+#include "view/mapcontext.h"
 
 #include <QButtonGroup>
 #include <QHideEvent>
@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,10 +46,8 @@ QCheckBox* makeCheck(QWidget* parent, const QString& caption, const char* name, 
 }
 } // namespace
 
-TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
-      palette(sharedPalette ? *sharedPalette : ownPalette_),
-      selectedSlot(sharedSlot ? *sharedSlot : ownSlot_)
+TMapPaint::TMapPaint(PaintController& paint, MapContext& map, MessageBoxSink& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), paint_(paint), map_(map), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TMapPaint"));
     setWindowTitle(QStringLiteral("　ペイント　（塗り分け）"));
@@ -71,7 +70,7 @@ TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* pare
         setsLayout->addWidget(r, i / 4, i % 4);
     }
     colorSetGroup->button(0)->setChecked(true);
-    connect(colorSetGroup, &QButtonGroup::idClicked, this, &TMapPaint::applyColorSet);
+    connect(colorSetGroup, &QButtonGroup::idClicked, &paint_, &PaintController::applyColorSet);
     top->addWidget(sets);
 
     auto* swatchGrid = new QGridLayout;
@@ -100,26 +99,23 @@ TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* pare
         small->addWidget(dots);
         small->addWidget(pat);
         swatchGrid->addLayout(small, row + 1, col + 1);
-        connect(sw, &QToolButton::clicked, this, [this, s] { selectSlot(s); });
+        connect(sw, &QToolButton::clicked, this, [this, s] { paint_.selectSlot(s); });
         connect(dots, &QToolButton::clicked, this, [this, s] {
-            const std::optional<Color> c = chooseColor ? chooseColor(palette.colors[s]) : std::nullopt;
-            if (!c)
-                return;
-            palette.colors[s] = *c;
-            slotBeingEdited = s;
-            refreshEditedSwatch();
+            const std::optional<Color> c = chooseColor ? chooseColor(paint_.palette().colors[s]) : std::nullopt;
+            if (c)
+                editSlot(s, c);
         });
         connect(pat, &QToolButton::clicked, this, [this, s] {
-            slotBeingEdited = s;
-            chooser_->setSlot(s + 1, palette.colors[s], chooserIndex);
+            slotBeingEdited_ = s;
+            chooser_->setSlot(s + 1, paint_.palette().colors[s], chooserIndex_);
             chooser_->show();
             chooser_->raise();
         });
     }
     top->addLayout(swatchGrid);
     connect(chooser_, &TPBrush::patternChosen, this, [this](int index) {
-        chooserIndex = index;
-        refreshEditedSwatch();
+        chooserIndex_ = index;
+        editSlot(slotBeingEdited_, std::nullopt);
     });
 
     auto* row1 = new QHBoxLayout;
@@ -131,7 +127,10 @@ TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* pare
     row1->addWidget(LblPaint);
     row1->addStretch();
     top->addLayout(row1);
-    connect(BtnReset, &QPushButton::clicked, this, &TMapPaint::resetPalette);
+    connect(BtnReset, &QPushButton::clicked, this, [this] {
+        paint_.resetPalette();
+        colorSetGroup->button(0)->setChecked(true);
+    });
 
     auto* row2 = new QHBoxLayout;
     CBShow = makeCheck(this, QStringLiteral("表示"), "CBShow", QStringLiteral("ペイントの表示/非表示"));
@@ -143,11 +142,13 @@ TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* pare
     for (QCheckBox* c : {CBShow, CBWhite, CBKuPaint, CBOldPaint, CBTownName})
         row2->addWidget(c);
     top->addLayout(row2);
-    connect(CBShow, &QCheckBox::toggled, this, &TMapPaint::showToggled);
-    connect(CBWhite, &QCheckBox::toggled, this, &TMapPaint::whiteBackgroundToggled);
-    connect(CBKuPaint, &QCheckBox::toggled, this, &TMapPaint::kuPaintToggled);
-    connect(CBOldPaint, &QCheckBox::toggled, this, &TMapPaint::oldTownPaintToggled);
-    connect(CBTownName, &QCheckBox::toggled, this, &TMapPaint::namesOverPaintToggled);
+    const std::pair<QCheckBox*, bool PaintOptions::*> options[] = {{CBShow, &PaintOptions::show},
+                                                                   {CBWhite, &PaintOptions::whiteBackground},
+                                                                   {CBKuPaint, &PaintOptions::wardPaint},
+                                                                   {CBOldPaint, &PaintOptions::preMergerPaint},
+                                                                   {CBTownName, &PaintOptions::namesOverPaint}};
+    for (auto [box, option] : options)
+        connect(box, &QCheckBox::toggled, this, [this, option = option](bool on) { paint_.setOption(option, on); });
 
     auto* row3 = new QHBoxLayout;
     BtnNew = makeButton(this, QStringLiteral("新規ペイント"), "BtnNew");
@@ -160,7 +161,7 @@ TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* pare
     top->addLayout(row3);
     connect(BtnNew, &QPushButton::clicked, this, &TMapPaint::startRequested);
     connect(BtnResume, &QPushButton::clicked, this, &TMapPaint::resumeRequested);
-    connect(BtnUndo, &QPushButton::clicked, this, &TMapPaint::undoRequested);
+    connect(BtnUndo, &QPushButton::clicked, &paint_, &PaintController::undo);
     connect(BtnEnd, &QPushButton::clicked, this, &TMapPaint::endRequested);
     connect(BtnClose, &QPushButton::clicked, this, &TMapPaint::askClose);
 
@@ -179,11 +180,9 @@ TMapPaint::TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* pare
     top->addLayout(row5);
     connect(BtnLegend, &QPushButton::clicked, this, [this] { emit legendRequested(CBLegendCopy->isChecked()); });
 
-    refreshSwatches();
-    setSwatchesEnabled(false);
-    BtnEnd->setEnabled(false);
-    BtnUndo->setEnabled(false);
-    BtnResume->setEnabled(false);
+    connect(&paint_, &PaintController::changed, this, &TMapPaint::refresh);
+    connect(&map_, &MapContext::mapChanged, this, &TMapPaint::refresh);
+    refresh();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -262,32 +261,50 @@ void TMapPaint::buildFileControls(QVBoxLayout* top)
 
     CmbNames->setEnabled(false);
     BtnNameRun->setEnabled(false);
-    BtnSave->setEnabled(false);
     connect(BtnLoad, &QPushButton::clicked, this, &TMapPaint::load);
     connect(BtnSave, &QPushButton::clicked, this, &TMapPaint::save);
-    connect(BtnData, &QPushButton::clicked, this, [this] {
-        const std::optional<QString> path = askFileName(false, QString::fromUtf8(kDataPaintFilter));
-        if (!path)
-            return;
-        LblFile->setText(QFileInfo(*path).fileName());
-        emit dataRequested(*path, SpinClasses->value(), CmbClassMethod->currentIndex());
-    });
-    connect(CBNamePaint, &QCheckBox::toggled, this, [this](bool on) {
-        CmbNames->setEnabled(false);
-        BtnNameRun->setEnabled(false);
-        emit nameListToggled(on);
-        CmbNames->setEditText(QStringLiteral("ボタンを押す"));
-    });
-    connect(BtnNameRun, &QPushButton::clicked, this, [this] { emit paintByNameRequested(CmbNames->currentText()); });
+    connect(BtnData, &QPushButton::clicked, this, &TMapPaint::paintData);
+    connect(CBNamePaint, &QCheckBox::toggled, this, &TMapPaint::nameListToggled);
+    connect(BtnNameRun, &QPushButton::clicked, this,
+            [this] { paint_.paintByName(CmbNames->currentText().toStdString()); });
 }
 
-void TMapPaint::setNameList(const std::vector<std::string>& names)
+bool TMapPaint::legendCopiesSamples() const { return CBLegendCopy->isChecked(); }
+
+void TMapPaint::nameListToggled(bool on)
 {
-    CmbNames->clear();
-    for (const std::string& n : names)
-        CmbNames->addItem(QString::fromStdString(n));
-    CmbNames->setEnabled(!names.empty());
-    BtnNameRun->setEnabled(!names.empty());
+    CmbNames->setEnabled(false);
+    BtnNameRun->setEnabled(false);
+    if (on) {
+        // The names of the map in view; the list and 実行 can be used while it holds names.
+        const std::vector<std::string>& names = paint_.buildNameList();
+        CmbNames->clear();
+        for (const std::string& n : names)
+            CmbNames->addItem(QString::fromStdString(n));
+        CmbNames->setEnabled(!names.empty());
+        BtnNameRun->setEnabled(!names.empty());
+    }
+    CmbNames->setEditText(QStringLiteral("ボタンを押す"));
+}
+
+void TMapPaint::paintData()
+{
+    const std::optional<QString> path = askFileName(false, QString::fromUtf8(kDataPaintFilter));
+    if (!path)
+        return;
+    LblFile->setText(QFileInfo(*path).fileName());
+    const std::optional<DataPaintOutcome> out =
+        paint_.dataPaint(path->toStdString(), SpinClasses->value(),
+                         CmbClassMethod->currentIndex() == 1 ? ClassMethod::Quantiles : ClassMethod::EqualIntervals);
+    if (!out || out->classes.empty())
+        return;
+    // The classes of a statistics file, slot by slot.
+    std::string text = "塗り分けた階級（" + std::to_string(out->painted) + " か所）：";
+    for (const ClassRow& r : out->classes)
+        text += "\n  " + std::to_string(r.slot + 1) + "  " + r.text;
+    if (out->elsewhere > 0)
+        text += "\n\nこの地図にない市区町村 " + std::to_string(out->elsewhere) + " 件は塗っていません";
+    dialogs_.show(text, "データペイント");
 }
 
 void TMapPaint::load()
@@ -300,8 +317,7 @@ void TMapPaint::load()
         return;
     LblFile->setText(QFileInfo(*path).fileName());
     lastPaintFile_ = QFileInfo(*path).fileName();
-    emit loadRequested(*path, CBColorsOnly->isChecked(), CBAppend->isChecked());
-    refreshSwatches();
+    paint_.loadFile(path->toStdString(), CBColorsOnly->isChecked(), CBAppend->isChecked());
 }
 
 void TMapPaint::save()
@@ -313,57 +329,59 @@ void TMapPaint::save()
     if (!path)
         return;
     LblFile->setText(QFileInfo(*path).fileName());
-    emit saveRequested(*path, CBColorsOnly->isChecked());
+    paint_.saveFile(path->toStdString(), CBColorsOnly->isChecked());
 }
 
-void TMapPaint::selectSlot(int slot)
+void TMapPaint::editSlot(int slot, std::optional<Color> color)
 {
-    if (slot < 0 || slot >= kPaintSlots)
-        return;
-    selectedSlot = slot;
-    for (int s = 0; s < kPaintSlots; ++s)
-        swatches_[s]->setChecked(s == slot); // the chosen swatch is shown flat (pressed)
-    emit slotSelected(slot);
+    slotBeingEdited_ = slot;
+    paint_.setSlot(slot, color.value_or(paint_.palette().colors[slot]), kChooserPatterns[chooserIndex_]);
 }
 
-void TMapPaint::deselectSlots()
+void TMapPaint::refresh()
 {
-    selectedSlot = -1;
-    for (QToolButton* sw : swatches_)
-        sw->setChecked(false);
-}
-
-void TMapPaint::setSwatchesEnabled(bool on)
-{
-    for (QToolButton* sw : swatches_)
-        sw->setEnabled(on);
-}
-
-void TMapPaint::setPaintCount(int count) { LblPaint->setText(QString::number(count)); }
-
-void TMapPaint::refreshSwatches()
-{
-    for (int s = 0; s < kPaintSlots; ++s)
+    const bool painting = paint_.painting();
+    const bool map = map_.mapShown();
+    const int count = paint_.records().count();
+    const PaintPalette& palette = paint_.palette();
+    for (int s = 0; s < kPaintSlots; ++s) {
         swatches_[s]->setIcon(QPixmap::fromImage(swatchImage(palette.colors[s], palette.patterns[s])));
-}
+        swatches_[s]->setEnabled(painting);
+        swatches_[s]->setChecked(s == paint_.selectedSlot()); // the chosen swatch is shown flat (pressed)
+    }
+    BtnEnd->setEnabled(painting);
+    BtnUndo->setEnabled(painting && count > 0);
+    BtnResume->setEnabled(!painting && map);
+    BtnNew->setEnabled(!painting && map);
+    BtnClose->setEnabled(!painting);
+    CBShow->setEnabled(!painting);
+    LblPaint->setText(QString::number(count));
+    const PaintOptions& o = paint_.options();
+    const std::pair<QCheckBox*, bool> boxes[] = {{CBShow, o.show},
+                                                 {CBWhite, o.whiteBackground},
+                                                 {CBKuPaint, o.wardPaint},
+                                                 {CBOldPaint, o.preMergerPaint},
+                                                 {CBTownName, o.namesOverPaint}};
+    for (auto [box, on] : boxes) {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+    BtnLegend->setEnabled(map);
 
-void TMapPaint::refreshEditedSwatch()
-{
-    palette.patterns[slotBeingEdited] = kChooserPatterns[chooserIndex];
-    refreshSwatches();
-}
-
-void TMapPaint::resetPalette()
-{
-    palette.reset();
-    colorSetGroup->button(0)->setChecked(true);
-    refreshSwatches();
-}
-
-void TMapPaint::applyColorSet(int index)
-{
-    palette.applyColorSet(index);
-    refreshSwatches();
+    // Files and names.
+    BtnSave->setEnabled(!painting && count > 0);
+    BtnLoad->setEnabled(map);
+    BtnData->setEnabled(map);
+    // 市町村指定 works while painting; at other times it is off.
+    if (!painting && CBNamePaint->isChecked()) {
+        const QSignalBlocker block(CBNamePaint);
+        CBNamePaint->setChecked(false);
+        CmbNames->setEnabled(false);
+        BtnNameRun->setEnabled(false);
+    }
+    CBNamePaint->setEnabled(painting);
+    if (!paint_.fileName().empty())
+        LblFile->setText(QString::fromStdString(paint_.fileName()));
 }
 
 void TMapPaint::hideEvent(QHideEvent* e)
@@ -379,7 +397,6 @@ void TMapPaint::askClose()
                      "ペイントウインドウの終了", MessageIcon::Question))
         return;
     hide();
-    emit closedByUser();
 }
 
 } // namespace oboro

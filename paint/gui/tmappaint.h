@@ -1,15 +1,17 @@
 #pragma once
-// The paint window: palette, swatches, and the buttons that start, resume, undo and
-// end painting. The main window owns the painting state; this window holds the palette
-// and the selected slot and tells the main window what the user asked for.
+// The paint window: palette, swatches, the paint window's boxes, paint files, paint by
+// name and data paint, and the buttons that start, resume, undo and end painting. The
+// state lives in the map's paint controller; this window shows it and calls its
+// operations. Starting and ending painting concern the main window too (its settings
+// window closes while painting): those buttons ask it.
+#include "common/gui/messagebox.h"
 #include "paint/paint.h"
 
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,46 +20,54 @@ class QSpinBox;
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 
 namespace oboro {
 
+class MapContext;
+class PaintController;
 class TPBrush;
 
 class TMapPaint : public QDialog {
     Q_OBJECT
-    PaintPalette ownPalette_;
-    int ownSlot_ = -1;
-
 public:
-    explicit TMapPaint(QWidget* parent = nullptr) : TMapPaint(nullptr, nullptr, parent) {}
-    // Works on the palette and selected slot of the open map (its own when null).
-    TMapPaint(PaintPalette* sharedPalette, int* sharedSlot, QWidget* parent);
-
-    PaintPalette& palette;
-    int& selectedSlot;       // 0..7, −1 for none
-    int slotBeingEdited = 0; // slot addressed by the last "..." or "//"
-    int chooserIndex = 0;    // last radio button chosen in the pattern chooser
+    TMapPaint(PaintController& paint, MapContext& map, MessageBoxSink& dialogs, QWidget* parent = nullptr);
 
     // Colour dialog; replaced by tests. Returns the chosen colour or nothing on cancel.
     std::function<std::optional<Color>(Color current)> chooseColor;
+    // File dialogs; replaced by tests. Returns the chosen file or nothing on cancel.
+    std::function<std::optional<QString>(bool save, const QString& filter)> askFileName;
 
-    void selectSlot(int slot);
-    // All swatches shown unselected (no slot selected).
-    void deselectSlots();
-    void setSwatchesEnabled(bool on);
-    void setPaintCount(int count);
-    // Redraws every swatch from the palette.
-    void refreshSwatches();
-    // The swatch refresh of the slot being edited: it takes the chooser's pattern.
-    void refreshEditedSwatch();
-    void resetPalette();
-    void applyColorSet(int index);
+    // 凡例記号コピー: a legend made now takes the slots' samples.
+    bool legendCopiesSamples() const;
 
-    TPBrush* patternChooser() const { return chooser_; }
-    QToolButton* swatch(int slot) const { return swatches_[slot]; }
+signals:
+    void startRequested();  // 新規ペイント
+    void resumeRequested(); // 追加ペイント
+    void endRequested();    // ペイント終了
+    // 凡例編集: copySamples while 凡例記号コピー is checked.
+    void legendRequested(bool copySamples);
+    // The window was hidden by the program or the user (閉じる, Esc, the title bar).
+    void hiddenByUser();
 
+protected:
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    // Puts the paint controller's state into every control.
+    void refresh();
+    void askClose();
+    void buildFileControls(QVBoxLayout* top);
+    void load();
+    void save();
+    void paintData();
+    void nameListToggled(bool on);
+    // The slot being edited takes the chooser's pattern (with its colour, or a new one).
+    void editSlot(int slot, std::optional<Color> color);
+
+    PaintController& paint_;
+    MapContext& map_;
+    MessageBoxSink& dialogs_;
     QButtonGroup* colorSetGroup = nullptr; // 塗り色
     QLabel* LblPaint = nullptr;            // ペイント回数
     QCheckBox* CBShow = nullptr;           // 表示
@@ -73,7 +83,6 @@ public:
     QPushButton* BtnClose = nullptr;       // 閉じる
     QPushButton* BtnLegend = nullptr;      // 凡例編集
     QCheckBox* CBLegendCopy = nullptr;     // 凡例記号コピー
-
     // Paint files, paint by name and data paint.
     QPushButton* BtnLoad = nullptr;        // 読　込
     QPushButton* BtnSave = nullptr;        // 保　存
@@ -86,45 +95,11 @@ public:
     QSpinBox* SpinClasses = nullptr;       // 階級数 of a statistics file (2–8)
     QComboBox* CmbClassMethod = nullptr;   // 等間隔 / 分位数
     QLabel* LblFile = nullptr;             // the last paint or data file
-    // File dialogs; replaced by tests. Returns the chosen file or nothing on cancel.
-    std::function<std::optional<QString>(bool save, const QString& filter)> askFileName;
-    // The name list of 市町村指定 (enabled with 実行 while it holds names).
-    void setNameList(const std::vector<std::string>& names);
-
-signals:
-    void slotSelected(int slot);
-    void startRequested();
-    void resumeRequested();
-    void undoRequested();
-    void endRequested();
-    void showToggled(bool on);
-    void whiteBackgroundToggled(bool on);
-    void kuPaintToggled(bool on);
-    void oldTownPaintToggled(bool on);
-    void namesOverPaintToggled(bool on);
-    void closedByUser();
-    // 凡例編集: copySamples while 凡例記号コピー is checked.
-    void legendRequested(bool copySamples);
-    void loadRequested(const QString& path, bool colorsOnly, bool append);
-    void saveRequested(const QString& path, bool colorsOnly);
-    void dataRequested(const QString& path, int classes, int method); // method: 0 equal intervals, 1 quantiles
-    void nameListToggled(bool on);
-    void paintByNameRequested(const QString& name);
-    // The window was hidden by the program or the user (閉じる, Esc, the title bar).
-    void hiddenByUser();
-
-protected:
-    void hideEvent(QHideEvent* e) override;
-
-private:
-    void askClose();
-    void buildFileControls(QVBoxLayout* top);
-    void load();
-    void save();
-
     std::array<QToolButton*, kPaintSlots> swatches_{};
-    QString lastPaintFile_; // the save dialog's default name: the file last read
     TPBrush* chooser_ = nullptr;
+    int slotBeingEdited_ = 0; // slot addressed by the last "..." or "//"
+    int chooserIndex_ = 0;    // last radio button chosen in the pattern chooser
+    QString lastPaintFile_;   // the save dialog's default name: the file last read
 };
 
 } // namespace oboro

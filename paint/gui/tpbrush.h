@@ -1,5 +1,5 @@
 #pragma once
-// The pattern chooser: seven patterns drawn in the slot's colour.
+// The pattern chooser of the paint window: seven patterns drawn in the slot's colour.
 #include "common/canvas.h"
 
 #include <QDialog>
@@ -18,8 +18,6 @@ public:
 
     // Shows the samples of the slot (1..8) in its colour, with the chooser index selected.
     void setSlot(int slotNumber, Color color, int chooserIndex);
-    QRadioButton* radio(int index) const { return radios_[index]; }
-    QPushButton* closeButton() const { return close_; }
 
 signals:
     // Radio button n chosen: the chooser index n − 1 (pattern kChooserPatterns[index]).

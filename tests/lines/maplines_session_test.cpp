@@ -141,19 +141,19 @@ TEST_F(LinesOnKanagawa, DisplayedLineStopsThePaintFill)
 
     const auto paintAbove = [&](bool border) {
         session.lines().setPaintBorders(border);
-        EXPECT_TRUE(session.startPaint([](const Message&) { return true; }));
-        session.selectSlot(0);
-        EXPECT_TRUE(session.paintAt(above.x(), above.y()));
-        const Color paint = session.palette.colors[0];
+        EXPECT_TRUE(session.paint().start([](const Message&) { return true; }));
+        session.paint().selectSlot(0);
+        EXPECT_TRUE(session.paint().paintAt(above.x(), above.y()));
+        const Color paint = session.paint().palette().colors[0];
         const bool aboveFilled = at(above) == paint, belowFilled = at(below) == paint;
-        session.endPaint();
+        session.paint().end();
         return std::pair{aboveFilled, belowFilled};
     };
     // Without the borders the line is not in the painting picture: the fill takes both sides.
     EXPECT_EQ(paintAbove(false), std::pair(true, true));
     // As a paint border it stops the fill, when painting and when the paint is replayed.
     EXPECT_EQ(paintAbove(true), std::pair(true, false));
-    const Color paint = session.palette.colors[0];
+    const Color paint = session.paint().palette().colors[0];
     session.redraw();
     EXPECT_EQ(at(above), paint);
     EXPECT_EQ(at(below) == paint, false);

@@ -178,9 +178,9 @@ TEST(LegendFile, RefusedFilesLeaveTheSessionsLegendAsItWas)
     QTemporaryDir dir;
     CollectingSink sink;
     MapSession session(sink);
-    session.legend = sample();
-    session.legendFile = "前.exp";
-    const LegendSettings before = session.legend;
+    const std::string written = dir.path().toStdString() + "/前.exp";
+    ASSERT_TRUE(session.legend().write(written, sample()));
+    const LegendSettings before = session.legend().settings();
 
     std::vector<std::string> bad = goodLines();
     bad[13] = "0x00ff0000,9,説明";
@@ -193,9 +193,9 @@ TEST(LegendFile, RefusedFilesLeaveTheSessionsLegendAsItWas)
     for (const std::string& path : {malformed, notSjis, missing}) {
         SCOPED_TRACE(path);
         sink.messages.clear();
-        EXPECT_FALSE(session.readLegend(path));
-        EXPECT_EQ(session.legend, before);
-        EXPECT_EQ(session.legendFile, "前.exp");
+        EXPECT_FALSE(session.legend().read(path, session.legend().settings()));
+        EXPECT_EQ(session.legend().settings(), before);
+        EXPECT_EQ(session.legend().file(), written);
         EXPECT_FALSE(session.switches().legend);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].title, kLegendFileErrorTitle);

@@ -44,14 +44,14 @@ struct PaintFilesOnKanagawa : ::testing::Test {
     // Paints two municipalities by clicking them.
     void paintTwo()
     {
-        ASSERT_TRUE(session.startPaint([](const Message&) { return true; }));
-        session.selectSlot(2);
+        ASSERT_TRUE(session.paint().start([](const Message&) { return true; }));
+        session.paint().selectSlot(2);
         const QPoint a = MapToPixel(session.view(), code("鎌倉市").x, code("鎌倉市").y);
-        ASSERT_TRUE(session.paintAt(a.x(), a.y()));
-        session.selectSlot(5);
+        ASSERT_TRUE(session.paint().paintAt(a.x(), a.y()));
+        session.paint().selectSlot(5);
         const QPoint b = MapToPixel(session.view(), code("秦野市").x, code("秦野市").y);
-        ASSERT_TRUE(session.paintAt(b.x(), b.y()));
-        session.endPaint();
+        ASSERT_TRUE(session.paint().paintAt(b.x(), b.y()));
+        session.paint().end();
     }
 
     QString saved = programFolder();
@@ -66,32 +66,32 @@ TEST_F(PaintFilesOnKanagawa, PaintFileRoundTripColoursOnlyAndAppend)
 {
     paintTwo();
     const QImage painted = session.picture().image().copy();
-    EXPECT_EQ(at(code("鎌倉市")), toPixel(session.palette.colors[2]));
-    ASSERT_TRUE(session.savePaintFile(path("a.pnt"), false));
-    ASSERT_TRUE(session.savePaintFile(path("colours.pnt"), true));
+    EXPECT_EQ(at(code("鎌倉市")), toPixel(session.paint().palette().colors[2]));
+    ASSERT_TRUE(session.paint().saveFile(path("a.pnt"), false));
+    ASSERT_TRUE(session.paint().saveFile(path("colours.pnt"), true));
     EXPECT_EQ(readSjisFile(path("colours.pnt")).lines.size(), 17u);
     EXPECT_EQ(readSjisFile(path("a.pnt")).lines.size(), 19u);
-    const PaintPalette palette = session.palette;
+    const PaintPalette palette = session.paint().palette();
 
     // A new selection forgets the paint; the file brings it back, picture and all.
     ASSERT_TRUE(session.selectAreas({13}, false));
-    session.palette.applyColorSet(3);
-    ASSERT_TRUE(session.loadPaintFile(path("a.pnt"), false, false));
-    EXPECT_EQ(session.paintRecords.count(), 2);
-    EXPECT_EQ(session.palette.colors, palette.colors);
+    session.paint().applyColorSet(3);
+    ASSERT_TRUE(session.paint().loadFile(path("a.pnt"), false, false));
+    EXPECT_EQ(session.paint().records().count(), 2);
+    EXPECT_EQ(session.paint().palette().colors, palette.colors);
     EXPECT_EQ(session.picture().image(), painted);
 
     // Colours only: the palette comes back, the records stay.
-    session.palette.applyColorSet(3);
-    ASSERT_TRUE(session.loadPaintFile(path("colours.pnt"), true, false));
-    EXPECT_EQ(session.palette.colors, palette.colors);
-    EXPECT_EQ(session.paintRecords.count(), 2);
+    session.paint().applyColorSet(3);
+    ASSERT_TRUE(session.paint().loadFile(path("colours.pnt"), true, false));
+    EXPECT_EQ(session.paint().palette().colors, palette.colors);
+    EXPECT_EQ(session.paint().records().count(), 2);
 
     // Appended: the file's records after the two there are.
-    ASSERT_TRUE(session.loadPaintFile(path("a.pnt"), false, true));
-    ASSERT_EQ(session.paintRecords.count(), 4);
-    EXPECT_EQ(session.paintRecords.records()[2], session.paintRecords.records()[0]);
-    EXPECT_EQ(session.paintFileName, "a.pnt");
+    ASSERT_TRUE(session.paint().loadFile(path("a.pnt"), false, true));
+    ASSERT_EQ(session.paint().records().count(), 4);
+    EXPECT_EQ(session.paint().records().records()[2], session.paint().records().records()[0]);
+    EXPECT_EQ(session.paint().fileName(), "a.pnt");
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -99,24 +99,24 @@ TEST_F(PaintFilesOnKanagawa, BadFilesChangeNothing)
 {
     paintTwo();
     const QImage painted = session.picture().image().copy();
-    const std::vector<PaintRecord> records = session.paintRecords.records();
-    const PaintPalette palette = session.palette;
+    const std::vector<PaintRecord> records = session.paint().records().records();
+    const PaintPalette palette = session.paint().palette();
     std::string lines;
     for (int i = 0; i < 17; ++i)
         lines += "0x0\n";
     write("bad.pnt", lines + "1,2,0x3,0\n1,2,0xnope,0\n");
     write("bad.csv", "x,y,市区町村名,カラー,パターン\n1,2,a,255,0\n3,4,b,赤,0\n");
     write("empty.csv", "コード,人口\n99999,5\n");
-    EXPECT_FALSE(session.loadPaintFile(path("bad.pnt"), false, true));
-    EXPECT_FALSE(session.loadPaintFile(path("missing.pnt"), false, false));
-    EXPECT_FALSE(session.dataPaint(path("bad.csv"), 4, ClassMethod::Quantiles));
-    EXPECT_FALSE(session.dataPaint(path("empty.csv"), 4, ClassMethod::Quantiles));
+    EXPECT_FALSE(session.paint().loadFile(path("bad.pnt"), false, true));
+    EXPECT_FALSE(session.paint().loadFile(path("missing.pnt"), false, false));
+    EXPECT_FALSE(session.paint().dataPaint(path("bad.csv"), 4, ClassMethod::Quantiles));
+    EXPECT_FALSE(session.paint().dataPaint(path("empty.csv"), 4, ClassMethod::Quantiles));
     ASSERT_EQ(sink.messages.size(), 4u);
     EXPECT_EQ(sink.messages[0].text, "bad.pnt の 19 行目: 色が数値ではありません");
     EXPECT_EQ(sink.messages[2].text, "bad.csv の 3 行目: カラーが数値ではありません");
     EXPECT_EQ(sink.messages[3].text, "データファイル empty.csv に塗れる行がありません");
-    EXPECT_EQ(session.paintRecords.records(), records);
-    EXPECT_EQ(session.palette.colors, palette.colors);
+    EXPECT_EQ(session.paint().records().records(), records);
+    EXPECT_EQ(session.paint().palette().colors, palette.colors);
     EXPECT_EQ(session.picture().image(), painted);
 }
 
@@ -127,29 +127,35 @@ TEST_F(PaintFilesOnKanagawa, DataPaintByPointsFillsTheSlots)
     write("points.csv", "X,Y,パターン,カラー,市区町村名\n" + std::to_string(a.x) + "," + std::to_string(a.y) +
                             ",0,0x0000ff,鎌倉市\n" + std::to_string(b.x) + "," + std::to_string(b.y) +
                             ",0,65280,秦野市\n");
-    const std::optional<DataPaintOutcome> out = session.dataPaint(path("points.csv"), 5, ClassMethod::EqualIntervals);
+    const std::optional<DataPaintOutcome> out = session.paint().dataPaint(path("points.csv"), 5, ClassMethod::EqualIntervals);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->painted, 2);
     EXPECT_TRUE(out->classes.empty());
-    EXPECT_EQ(session.palette.colors[0], 0x0000FFu);
-    EXPECT_EQ(session.palette.colors[1], 0x00FF00u);
+    EXPECT_EQ(session.paint().palette().colors[0], 0x0000FFu);
+    EXPECT_EQ(session.paint().palette().colors[1], 0x00FF00u);
     EXPECT_EQ(at(a), toPixel(0x0000FF));
     EXPECT_EQ(at(b), toPixel(0x00FF00));
 }
 
 TEST_F(PaintFilesOnKanagawa, StatisticsByCodeAndNameReportWhatMatchesNothing)
 {
-    session.palette.applyColorSet(1);
+    session.paint().applyColorSet(1);
     write("codes.csv", "コード,人口\n" + code("鎌倉市").code + ",100\n" + code("秦野市").code.substr(0, 5) +
                            ",300\n99999,7\n132063,50\n");
-    const std::optional<DataPaintOutcome> out = session.dataPaint(path("codes.csv"), 2, ClassMethod::EqualIntervals);
+    const std::optional<DataPaintOutcome> out = session.paint().dataPaint(path("codes.csv"), 2, ClassMethod::EqualIntervals);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->painted, 2);
     EXPECT_EQ(out->elsewhere, 1); // 府中市 of Tokyo is not on this map
     ASSERT_EQ(out->classes.size(), 2u);
     EXPECT_EQ(out->classes[0].text, "50 – 175");
-    EXPECT_EQ(at(code("鎌倉市")), toPixel(session.palette.colors[0]));
-    EXPECT_EQ(at(code("秦野市")), toPixel(session.palette.colors[1]));
+    // The classes are the legend's rows, titled with the file's name, and the legend is on.
+    const LegendSettings& legend = session.legend().settings();
+    EXPECT_TRUE(session.isOn(Switch::Legend));
+    EXPECT_EQ(legend.rowCount, 2);
+    EXPECT_EQ(legend.title, "codes");
+    EXPECT_EQ(legend.rows[0], (LegendRow{out->classes[0].color, out->classes[0].pattern, "50 – 175"}));
+    EXPECT_EQ(at(code("鎌倉市")), toPixel(session.paint().palette().colors[0]));
+    EXPECT_EQ(at(code("秦野市")), toPixel(session.paint().palette().colors[1]));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("4 行目 99999（コードが見つかりません）"), std::string::npos)
         << sink.messages[0].text;
@@ -157,39 +163,39 @@ TEST_F(PaintFilesOnKanagawa, StatisticsByCodeAndNameReportWhatMatchesNothing)
     // By name: the two 緑区 of Kanagawa told apart by their city.
     sink.messages.clear();
     write("names.csv", "市区町村名,郡市名,値\n緑区,相模原市,1\n緑区,,2\n中区,横浜市,9\n");
-    const std::optional<DataPaintOutcome> byName = session.dataPaint(path("names.csv"), 2, ClassMethod::Quantiles);
+    const std::optional<DataPaintOutcome> byName = session.paint().dataPaint(path("names.csv"), 2, ClassMethod::Quantiles);
     ASSERT_TRUE(byName);
     EXPECT_EQ(byName->painted, 2);
-    EXPECT_EQ(at(code("緑区", "相模原市")), toPixel(session.palette.colors[0]));
-    EXPECT_EQ(at(code("中区", "横浜市")), toPixel(session.palette.colors[1]));
-    EXPECT_NE(at(code("緑区", "横浜市")), toPixel(session.palette.colors[0]));
+    EXPECT_EQ(at(code("緑区", "相模原市")), toPixel(session.paint().palette().colors[0]));
+    EXPECT_EQ(at(code("中区", "横浜市")), toPixel(session.paint().palette().colors[1]));
+    EXPECT_NE(at(code("緑区", "横浜市")), toPixel(session.paint().palette().colors[0]));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("3 行目 緑区（同じ名前が 5 か所にあります"), std::string::npos);
 }
 
 TEST_F(PaintFilesOnKanagawa, PaintByNameFromTheListOfNamesInView)
 {
-    ASSERT_TRUE(session.startPaint([](const Message&) { return true; }));
-    const std::vector<std::string> names = session.buildPaintNameList();
+    ASSERT_TRUE(session.paint().start([](const Message&) { return true; }));
+    const std::vector<std::string> names = session.paint().buildNameList();
     EXPECT_NE(std::find(names.begin(), names.end(), "緑区(相模原市)"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "鎌倉市"), names.end());
     EXPECT_EQ(readSjisFile(paintNameListPath()).lines, names);
 
-    EXPECT_EQ(session.paintByName("鎌倉市"), 0) << "no slot selected";
+    EXPECT_EQ(session.paint().paintByName("鎌倉市"), 0) << "no slot selected";
     EXPECT_EQ(sink.messages.back().text, kNoSlotText);
-    session.selectSlot(3);
-    EXPECT_EQ(session.paintByName("鎌倉市"), 1);
-    EXPECT_EQ(session.paintByName("緑区(相模原市)"), 1);
-    EXPECT_EQ(session.paintByName("川崎市"), 7); // a designated city: its seven wards
-    EXPECT_EQ(session.paintByName("どこにもない町"), 0);
-    const Color c = session.palette.colors[3];
+    session.paint().selectSlot(3);
+    EXPECT_EQ(session.paint().paintByName("鎌倉市"), 1);
+    EXPECT_EQ(session.paint().paintByName("緑区(相模原市)"), 1);
+    EXPECT_EQ(session.paint().paintByName("川崎市"), 7); // a designated city: its seven wards
+    EXPECT_EQ(session.paint().paintByName("どこにもない町"), 0);
+    const Color c = session.paint().palette().colors[3];
     EXPECT_EQ(at(code("鎌倉市")), toPixel(c));
     EXPECT_EQ(at(code("緑区", "相模原市")), toPixel(c));
     EXPECT_NE(at(code("緑区", "横浜市")), toPixel(c));
     EXPECT_EQ(at(code("麻生区")), toPixel(c));
-    session.endPaint();
+    session.paint().end();
     EXPECT_EQ(at(code("鎌倉市")), toPixel(c)) << "replayed after painting";
-    EXPECT_EQ(session.paintRecords.count(), 9);
+    EXPECT_EQ(session.paint().records().count(), 9);
 }
 
 TEST_F(PaintFilesOnKanagawa, HeadlessChoroplethOfEveryMunicipality)
@@ -225,7 +231,7 @@ TEST_F(PaintFilesOnKanagawa, HeadlessChoroplethOfEveryMunicipality)
     for (size_t i = 0; i < n; ++i) {
         const int k = classOf(values[i], bounds);
         const QPoint p = MapToPixel(session.view(), places[i].x, places[i].y);
-        if (picture.pixel(p.x(), p.y()) != toPixel(session.palette.colors[k]))
+        if (picture.pixel(p.x(), p.y()) != toPixel(session.paint().palette().colors[k]))
             wrong.push_back(places[i].name);
     }
     EXPECT_EQ(wrong, std::vector<std::string>{}) << wrong.size() << " of " << n;

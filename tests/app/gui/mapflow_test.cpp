@@ -152,16 +152,16 @@ TEST_F(MapFlow, RightClickOpensTheDisplaySettingsButNeverWhilePainting)
 {
     w->show();
     w->startPaint();
-    w->paintWindow()->selectSlot(0);
-    const int records = w->paintRecords.count();
+    w->session.paint().selectSlot(0);
+    const int records = w->session.paint().records().count();
     // The settings window could rescale the map under the paint: it stays closed.
     w->mapPress(300, 300, Qt::RightButton);
     EXPECT_FALSE(w->settingsWindow()->isVisible());
-    EXPECT_EQ(w->paintRecords.count(), records);
+    EXPECT_EQ(w->session.paint().records().count(), records);
     w->endPaint();
     w->mapPress(300, 300, Qt::RightButton);
     EXPECT_TRUE(w->settingsWindow()->isVisible());
-    EXPECT_EQ(w->paintRecords.count(), records);
+    EXPECT_EQ(w->session.paint().records().count(), records);
 }
 
 TEST_F(MapFlow, DoubleClickCentresTheMap)
@@ -183,15 +183,15 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
                                                       w->BtnPaint, w->Button7})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_FALSE(w->CBTownName->isChecked());
-    EXPECT_TRUE(w->paintWindow()->BtnEnd->isEnabled());
-    EXPECT_FALSE(w->paintWindow()->BtnUndo->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnEnd")->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
 
     // Without a slot a click is refused; with one it fills and records.
     w->mapPress(300, 300, Qt::LeftButton);
-    EXPECT_EQ(w->paintRecords.count(), 0);
+    EXPECT_EQ(w->session.paint().records().count(), 0);
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, "ペイントエラー");
-    w->paintWindow()->selectSlot(2);
+    w->session.paint().selectSlot(2);
     // A land pixel of the map: the picture's centre lies on land for Tokyo and Kanagawa.
     // A pixel well inside a region (its neighbours are land too), so the record's point
     // falls in the same region when it is projected back.
@@ -209,39 +209,41 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
                 land = QPoint(300 + dx, 300);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
-    EXPECT_EQ(w->paintRecords.count(), 1);
+    EXPECT_EQ(w->session.paint().records().count(), 1);
     // A redraw while painting (背景白色) keeps the view locked.
-    w->paintWindow()->CBWhite->setChecked(true);
+    test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
     EXPECT_FALSE(w->TkBtn2->isEnabled());
-    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->paintWindow()->palette.colors[2]);
-    EXPECT_TRUE(w->paintWindow()->BtnUndo->isEnabled());
-    EXPECT_EQ(w->paintWindow()->LblPaint->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
+    EXPECT_EQ(test::child<QLabel>(w->paintWindow(), "LblPaint")->text(), QStringLiteral("1"));
 
     w->endPaint();
     EXPECT_FALSE(w->session.painting());
-    EXPECT_TRUE(w->session.tools.paintReplay);
+    EXPECT_TRUE(w->session.paint().replayed());
     for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->UpDown1, w->CBTownName, w->BtnPaint})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w->CBTownName->isChecked()); // restored
-    EXPECT_TRUE(w->paintWindow()->BtnResume->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnResume")->isEnabled());
     // The replay put the fill back on the redrawn map.
-    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->paintWindow()->palette.colors[2]);
+    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
 
     w->resumePaint();
-    EXPECT_TRUE(w->paintWindow()->BtnUndo->isEnabled());
-    w->undoPaint();
-    EXPECT_EQ(w->paintRecords.count(), 0);
-    EXPECT_FALSE(w->paintWindow()->BtnUndo->isEnabled());
-    EXPECT_NE(w->canvas.pixel(land.x(), land.y()), w->paintWindow()->palette.colors[2]);
+    EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
+    test::child<QPushButton>(w->paintWindow(), "BtnUndo")->click();
+    EXPECT_EQ(w->session.paint().records().count(), 0);
+    EXPECT_FALSE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
+    EXPECT_NE(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
 }
 
 TEST_F(MapFlow, NewStartAfterPaintingAsksFirst)
 {
     w->startPaint();
-    w->paintRecords.add(PaintRecord{100000, 100000, 0xFF, 0});
+    w->session.paint().selectSlot(0);
+    w->mapPress(300, 300, Qt::LeftButton); // a click is recorded, whatever it fills
+    ASSERT_EQ(w->session.paint().records().count(), 1);
     w->endPaint();
     w->startPaint(); // the dialogs answer OK: the records go
-    EXPECT_EQ(w->paintRecords.count(), 0);
+    EXPECT_EQ(w->session.paint().records().count(), 0);
 }
 
 
@@ -268,15 +270,15 @@ QPoint landNearCentre(const TOpen& w)
 TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
 {
     w->startPaint();
-    w->paintWindow()->selectSlot(3);
+    w->session.paint().selectSlot(3);
     const QPoint land = landNearCentre(*w);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
-    ASSERT_EQ(w->paintRecords.count(), 1);
+    ASSERT_EQ(w->session.paint().records().count(), 1);
     w->endPaint();
-    const Color slot = w->paintWindow()->palette.colors[3];
+    const Color slot = w->session.paint().palette().colors[3];
     // The record's point projected into each fresh picture carries the slot colour.
-    const PaintRecord rec = w->paintRecords.records().front();
+    const PaintRecord rec = w->session.paint().records().records().front();
     for (const auto& [size, reduction] : {std::pair{1800, 1}, std::pair{1200, 1}, std::pair{600, 2}}) {
         SCOPED_TRACE(size);
         w->session.setReduction(reduction);
@@ -293,13 +295,13 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
 TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
 {
     w->startPaint();
-    w->paintWindow()->selectSlot(5);
+    w->session.paint().selectSlot(5);
     const QPoint land = landNearCentre(*w);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
-    ASSERT_EQ(w->paintRecords.count(), 1);
+    ASSERT_EQ(w->session.paint().records().count(), 1);
     w->endPaint();
-    const QRgb slot = toPixel(w->paintWindow()->palette.colors[5]) & 0xFFFFFF;
+    const QRgb slot = toPixel(w->session.paint().palette().colors[5]) & 0xFFFFFF;
     const auto slotPixels = [slot](const QImage& img) {
         long n = 0;
         for (int y = 0; y < img.height(); ++y) {
@@ -388,21 +390,21 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
     const QPoint asao = namePixel(*w, "麻生区");
     ASSERT_GE(hino.x(), 0);
     ASSERT_GE(asao.x(), 0);
-    w->paintWindow()->selectSlot(2);
+    w->session.paint().selectSlot(2);
     w->mapPress(hino.x(), hino.y(), Qt::LeftButton);
-    w->paintWindow()->selectSlot(6);
+    w->session.paint().selectSlot(6);
     w->mapPress(asao.x(), asao.y(), Qt::LeftButton);
-    ASSERT_EQ(w->paintRecords.count(), 2);
+    ASSERT_EQ(w->session.paint().records().count(), 2);
     w->endPaint();
-    const Color tokyoSlot = w->paintWindow()->palette.colors[2];
-    const Color kanagawaSlot = w->paintWindow()->palette.colors[6];
+    const Color tokyoSlot = w->session.paint().palette().colors[2];
+    const Color kanagawaSlot = w->session.paint().palette().colors[6];
     ASSERT_GT(pixelsOf(picture(), kanagawaSlot), 0);
 
     w->session.setSwitch(Switch::SearchPaint, false);
     w->ComboBox1->setEditText(QStringLiteral("日野市"));
     w->runSearch();
     ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
-    EXPECT_EQ(w->paintRecords.count(), 2); // the records stay
+    EXPECT_EQ(w->session.paint().records().count(), 2); // the records stay
     // 日野市 is painted again; 麻生区's record is not replayed where 神奈川 is missing.
     const QImage shown = picture();
     EXPECT_GT(pixelsOf(shown, tokyoSlot), 100);
@@ -436,8 +438,8 @@ TEST_F(MapFlow, PaintingLeavesTheBackgroundColourAndConfigurationAsTheyWere)
     EXPECT_EQ(w->currentConfig().BackColor, back);
     // 背景白色 on and off again in the paint window gives the colour back too.
     w->resumePaint();
-    w->paintWindow()->CBWhite->setChecked(true);
-    w->paintWindow()->CBWhite->setChecked(false);
+    test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
+    test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(false);
     w->endPaint();
     EXPECT_EQ(w->display.BackColor, back);
     EXPECT_EQ(w->canvas.pixel(2, 2), back);
@@ -446,7 +448,7 @@ TEST_F(MapFlow, PaintingLeavesTheBackgroundColourAndConfigurationAsTheyWere)
 TEST_F(MapFlow, PreMergerPaintKeepsItsBordersAfterPainting)
 {
     w->startPaint();
-    w->paintWindow()->CBOldPaint->setChecked(true);
+    test::child<QCheckBox>(w->paintWindow(), "CBOldPaint")->setChecked(true);
     EXPECT_TRUE(w->switches.preMergerBorders);
     w->endPaint();
     EXPECT_TRUE(w->switches.preMergerBorders);

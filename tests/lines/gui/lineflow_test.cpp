@@ -203,9 +203,9 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     test::child<QCheckBox>(lines, "CheckBox4")->click();
     EXPECT_TRUE(w->session.lines().displayed().paintBorder);
     w->startPaint();
-    w->session.selectSlot(2);
+    w->session.paint().selectSlot(2);
     w->mapPress(name.x(), name.y() - 12, Qt::LeftButton);
-    const Color paint = w->session.palette.colors[2];
+    const Color paint = w->session.paint().palette().colors[2];
     EXPECT_EQ(w->canvas.pixel(name.x(), name.y() - 12), paint);
     EXPECT_NE(w->canvas.pixel(name.x(), name.y() + 12), paint);
 }

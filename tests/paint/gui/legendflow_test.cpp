@@ -9,6 +9,7 @@
 #include "paint/gui/tmappaint.h"
 #include "settings/gui/tken.h"
 #include "support/dialogs.h"
+#include "support/widgets.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
 
@@ -66,8 +67,8 @@ TEST_F(LegendFlow, LegendBoxDrawsTheLegendAndOpensItsWindow)
     EXPECT_EQ(w->legendWindow()->windowTitle(), QStringLiteral("　地図凡例編集"));
     // The box from (45, 45) to (105 + T, 126): black frame, white inside.
     const QImage& img = w->canvas.image();
-    EXPECT_EQ(w->session.legendBox.topLeft(), QPoint(45, 45));
-    EXPECT_EQ(w->session.legendBox.bottom(), 125);
+    EXPECT_EQ(w->session.legend().box().topLeft(), QPoint(45, 45));
+    EXPECT_EQ(w->session.legend().box().bottom(), 125);
     EXPECT_TRUE(column(img, 45, 46, 125, kBlack));
     EXPECT_TRUE(column(img, 48, 48, 123, kWhite));
     // Rows at 68, 86, 104 with the standard paint colours.
@@ -77,27 +78,27 @@ TEST_F(LegendFlow, LegendBoxDrawsTheLegendAndOpensItsWindow)
     // Unchecked: the map as it was.
     w->CBExp->setChecked(false);
     EXPECT_EQ(w->canvas.image(), before);
-    EXPECT_FALSE(w->session.legendGrabbable(w->session.legendBox.center()));
+    EXPECT_FALSE(w->session.legend().grabbable(w->session.legend().box().center()));
 }
 
 TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
 {
     w->CBExp->setChecked(true);
-    const QSize size = w->session.legendBox.size();
+    const QSize size = w->session.legend().box().size();
     mouse(QEvent::MouseButtonPress, QPoint(60, 60), Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(200, 250), Qt::LeftButton);
     // The outline follows the pointer over the picture; the picture itself is not redrawn.
     ASSERT_TRUE(w->session.overlay.legendBox.has_value());
     EXPECT_EQ(*w->session.overlay.legendBox, QRect(QPoint(200, 250), size));
-    EXPECT_EQ(w->session.legend.x, 50);
+    EXPECT_EQ(w->session.legend().settings().x, 50);
     mouse(QEvent::MouseButtonRelease, QPoint(300, 350), Qt::NoButton);
     EXPECT_FALSE(w->session.overlay.legendBox.has_value());
 
     // Dropped with its corner at the pointer: position = pointer + 5.
-    EXPECT_EQ(w->session.legend.x, 305);
-    EXPECT_EQ(w->session.legend.y, 355);
-    EXPECT_EQ(w->legendWindow()->EdX->value(), 305);
-    const QRect box = w->session.legendBox;
+    EXPECT_EQ(w->session.legend().settings().x, 305);
+    EXPECT_EQ(w->session.legend().settings().y, 355);
+    EXPECT_EQ(test::child<QSpinBox>(w->legendWindow(), "EdX")->value(), 305);
+    const QRect box = w->session.legend().box();
     EXPECT_EQ(box.topLeft(), QPoint(300, 350));
     EXPECT_EQ(box.size(), size);
     const QImage& img = w->canvas.image();
@@ -113,93 +114,93 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
     EXPECT_TRUE(column(big, 908, 1058, bottom - 6, kWhite));
     EXPECT_EQ(pixelOf(big, 899, 1100), pixelOf(big, 899, 1000)); // the map's ground left of the box
     EXPECT_EQ(pixelOf(big, 915 + 60, 3 * 355 + 54 + 20), kStandardPaintColors[0]);
-    EXPECT_EQ(w->session.legendBox, box);
+    EXPECT_EQ(w->session.legend().box(), box);
 
     // A press outside the box does not grab it.
     mouse(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
-    EXPECT_FALSE(w->session.legendDragging);
+    EXPECT_FALSE(w->session.legend().dragging());
     mouse(QEvent::MouseButtonRelease, QPoint(20, 20), Qt::NoButton);
 }
 
 TEST_F(LegendFlow, WindowControlsFilesAndThePaintPalette)
 {
     w->startPaint();
-    w->paintWindow()->selectSlot(4);
+    w->session.paint().selectSlot(4);
     // 凡例編集 with 凡例記号コピー: eight rows with the slots' samples, the window shown.
-    w->paintWindow()->palette.patterns[1] = 6;
-    w->paintWindow()->BtnLegend->click();
+    w->session.paint().setSlot(1, w->session.paint().palette().colors[1], 6);
+    test::child<QPushButton>(w->paintWindow(), "BtnLegend")->click();
     THanrei* h = w->legendWindow();
     ASSERT_TRUE(h->isVisible());
     EXPECT_TRUE(w->CBExp->isChecked());
-    EXPECT_EQ(h->UDCount->value(), 8);
-    EXPECT_EQ(w->session.legend.rows[1].pattern, 6);
+    EXPECT_EQ(test::child<QSpinBox>(h, "UDCount")->value(), 8);
+    EXPECT_EQ(w->session.legend().settings().rows[1].pattern, 6);
     for (int r = 0; r < kLegendRows; ++r)
-        EXPECT_EQ(w->session.legend.rows[r].color, w->paintWindow()->palette.colors[r]);
+        EXPECT_EQ(w->session.legend().settings().rows[r].color, w->session.paint().palette().colors[r]);
     // A sample clicked while painting takes the chosen slot's sample.
-    h->Sample[0]->click();
-    EXPECT_EQ(w->session.legend.rows[0].color, w->paintWindow()->palette.colors[4]);
+    test::child<QToolButton>(h, "Sample1")->click();
+    EXPECT_EQ(w->session.legend().settings().rows[0].color, w->session.paint().palette().colors[4]);
     w->endPaint();
-    h->Sample[2]->click(); // not painting: nothing
-    EXPECT_EQ(w->session.legend.rows[2].color, w->paintWindow()->palette.colors[2]);
+    test::child<QToolButton>(h, "Sample3")->click(); // not painting: nothing
+    EXPECT_EQ(w->session.legend().settings().rows[2].color, w->session.paint().palette().colors[2]);
 
     // Numbers, texts and switches go to the legend.
-    h->EdX->setValue(200);
-    EXPECT_EQ(w->session.legend.x, 200);
-    EXPECT_EQ(w->session.legendBox.left(), 195);
-    h->EdText[0]->setText(QStringLiteral("人口 増"));
-    h->CBTitle->setChecked(false);
-    EXPECT_EQ(w->session.legend.rows[0].text, "人口 増");
-    EXPECT_FALSE(w->session.legend.titleShown);
-    EXPECT_FALSE(h->EdTitle->isEnabled());
-    h->CBFrame->setChecked(false);
-    EXPECT_FALSE(h->CBBold->isEnabled());
+    test::child<QSpinBox>(h, "EdX")->setValue(200);
+    EXPECT_EQ(w->session.legend().settings().x, 200);
+    EXPECT_EQ(w->session.legend().box().left(), 195);
+    test::child<QLineEdit>(h, "EdText1")->setText(QStringLiteral("人口 増"));
+    test::child<QCheckBox>(h, "CBTitle")->setChecked(false);
+    EXPECT_EQ(w->session.legend().settings().rows[0].text, "人口 増");
+    EXPECT_FALSE(w->session.legend().settings().titleShown);
+    EXPECT_FALSE(test::child<QLineEdit>(h, "EdTitle")->isEnabled());
+    test::child<QCheckBox>(h, "CBFrame")->setChecked(false);
+    EXPECT_FALSE(test::child<QCheckBox>(h, "CBBold")->isEnabled());
 
     // Saved and read back through the window; the status shows the file.
     QTemporaryDir dir;
     const QString path = dir.path() + "/kanagawa.exp";
     h->chooseSaveFile = [&](const QString&) { return path; };
-    h->BtnSave->click();
-    EXPECT_EQ(h->LblFile->text(), QStringLiteral("kanagawa.exp"));
-    h->UDCount->setValue(2);
-    h->EdX->setValue(400);
+    test::child<QPushButton>(h, "BtnSave")->click();
+    EXPECT_EQ(test::child<QLabel>(h, "LblFile")->text(), QStringLiteral("kanagawa.exp"));
+    test::child<QSpinBox>(h, "UDCount")->setValue(2);
+    test::child<QSpinBox>(h, "EdX")->setValue(400);
     h->chooseOpenFile = [&] { return path; };
-    h->BtnRead->click();
-    EXPECT_EQ(w->session.legend.x, 200);
-    EXPECT_EQ(h->UDCount->value(), 8);
-    EXPECT_EQ(h->EdText[0]->text(), QStringLiteral("人口 増"));
+    test::child<QPushButton>(h, "BtnRead")->click();
+    EXPECT_EQ(w->session.legend().settings().x, 200);
+    EXPECT_EQ(test::child<QSpinBox>(h, "UDCount")->value(), 8);
+    EXPECT_EQ(test::child<QLineEdit>(h, "EdText1")->text(), QStringLiteral("人口 増"));
 
     // A file of two rows leaves rows 3..8 unused and empty.
     const std::string two = test::writeSjisFile(dir.path(), "two.exp",
                                                 "2\n40\n15\n3\n50\n60\n10\n0\n0\n0xffffff\n題\n"
                                                 "0xff,0,赤\n0xff00,0x3,緑\n");
     h->chooseOpenFile = [&] { return QString::fromStdString(two); };
-    h->BtnRead->click();
-    EXPECT_EQ(h->UDCount->value(), 2);
-    EXPECT_EQ(h->EdY->value(), 60);
-    EXPECT_FALSE(h->EdText[2]->isEnabled());
-    EXPECT_TRUE(h->EdText[2]->text().isEmpty());
-    EXPECT_EQ(h->LblFile->text(), QStringLiteral("two.exp"));
+    test::child<QPushButton>(h, "BtnRead")->click();
+    EXPECT_EQ(test::child<QSpinBox>(h, "UDCount")->value(), 2);
+    EXPECT_EQ(test::child<QSpinBox>(h, "EdY")->value(), 60);
+    EXPECT_FALSE(test::child<QLineEdit>(h, "EdText3")->isEnabled());
+    EXPECT_TRUE(test::child<QLineEdit>(h, "EdText3")->text().isEmpty());
+    EXPECT_EQ(test::child<QLabel>(h, "LblFile")->text(), QStringLiteral("two.exp"));
 
     // A malformed file: told, nothing changes.
-    const LegendSettings kept = w->session.legend;
+    const LegendSettings kept = w->session.legend().settings();
     const std::string bad = test::writeSjisFile(dir.path(), "bad.exp", "2\n40\n15\n3\n50\n60\n10\n0\n0\n0xffffff\n題\n0xff,0,赤\n");
     h->chooseOpenFile = [&] { return QString::fromStdString(bad); };
     dialogs->shown.clear();
-    h->BtnRead->click();
+    test::child<QPushButton>(h, "BtnRead")->click();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_NE(dialogs->shown[0].text.find("bad.exp の 13 行目"), std::string::npos) << dialogs->shown[0].text;
-    EXPECT_EQ(w->session.legend, kept);
-    EXPECT_EQ(h->LblFile->text(), QStringLiteral("two.exp"));
+    EXPECT_EQ(w->session.legend().settings(), kept);
+    EXPECT_EQ(test::child<QLabel>(h, "LblFile")->text(), QStringLiteral("two.exp"));
 
     // パターンコピー: the first rows go to the paint slots and their swatches.
-    h->BtnPatternCopy->click();
-    EXPECT_EQ(w->paintWindow()->palette.colors[0], 0x0000FFu);
-    EXPECT_EQ(w->paintWindow()->palette.colors[1], 0x00FF00u);
-    EXPECT_EQ(w->paintWindow()->palette.patterns[1], 3);
+    test::child<QPushButton>(h, "BtnPatternCopy")->click();
+    EXPECT_EQ(w->session.paint().palette().colors[0], 0x0000FFu);
+    EXPECT_EQ(w->session.paint().palette().colors[1], 0x00FF00u);
+    EXPECT_EQ(w->session.paint().palette().patterns[1], 3);
 
     // 地図 off: only the background and the legend.
-    h->CBMap->setChecked(false);
-    EXPECT_FALSE(w->session.tools.legendMap);
+    test::child<QCheckBox>(h, "CBMap")->setChecked(false);
+    EXPECT_FALSE(w->session.legend().mapShown());
     EXPECT_FALSE(w->session.lastDraw().mapDrawn);
 }
 

@@ -8,6 +8,7 @@
 #include "paint/gui/tmappaint.h"
 #include "settings/gui/tken.h"
 #include "support/dialogs.h"
+#include "support/widgets.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
 
@@ -52,29 +53,29 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
     // Paint 鎌倉市 by clicking, save the paint, start again: the file brings it back.
     w->BtnPaint->click();
     ASSERT_TRUE(paint->isVisible());
-    EXPECT_FALSE(paint->BtnSave->isEnabled());
-    EXPECT_TRUE(paint->CBNamePaint->isEnabled());
-    paint->selectSlot(6);
+    EXPECT_FALSE(test::child<QPushButton>(paint, "BtnSave")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(paint, "CBNamePaint")->isEnabled());
+    w->session.paint().selectSlot(6);
     const QPoint kamakura = pixelOf("鎌倉市");
     w->mapPress(kamakura.x(), kamakura.y(), Qt::LeftButton);
     w->mapRelease(kamakura.x(), kamakura.y());
-    ASSERT_EQ(w->paintRecords.count(), 1);
-    paint->BtnEnd->click();
-    ASSERT_TRUE(paint->BtnSave->isEnabled());
+    ASSERT_EQ(w->session.paint().records().count(), 1);
+    test::child<QPushButton>(paint, "BtnEnd")->click();
+    ASSERT_TRUE(test::child<QPushButton>(paint, "BtnSave")->isEnabled());
     chosen = folder.path() + "/kamakura.pnt";
-    paint->BtnSave->click();
+    test::child<QPushButton>(paint, "BtnSave")->click();
     ASSERT_EQ(readSjisFile(chosen.toStdString()).lines.size(), 18u);
 
-    const Color slot = w->session.palette.colors[6];
+    const Color slot = w->session.paint().palette().colors[6];
     w->ken()->Button1->click(); // the same selection again: no paint
-    EXPECT_EQ(w->paintRecords.count(), 0);
+    EXPECT_EQ(w->session.paint().records().count(), 0);
     EXPECT_NE(w->canvas.image().pixel(kamakura), toPixel(slot));
-    paint->applyColorSet(2);
-    paint->BtnLoad->click();
-    EXPECT_EQ(w->paintRecords.count(), 1);
-    EXPECT_EQ(paint->LblPaint->text(), QStringLiteral("1"));
-    EXPECT_EQ(paint->LblFile->text(), QStringLiteral("kamakura.pnt"));
-    EXPECT_EQ(w->session.palette.colors[6], slot);
+    w->session.paint().applyColorSet(2);
+    test::child<QPushButton>(paint, "BtnLoad")->click();
+    EXPECT_EQ(w->session.paint().records().count(), 1);
+    EXPECT_EQ(test::child<QLabel>(paint, "LblPaint")->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::child<QLabel>(paint, "LblFile")->text(), QStringLiteral("kamakura.pnt"));
+    EXPECT_EQ(w->session.paint().palette().colors[6], slot);
     EXPECT_EQ(w->canvas.image().pixel(kamakura), toPixel(slot));
     EXPECT_EQ(w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura), toPixel(slot))
         << "the shown picture";
@@ -95,29 +96,29 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
 TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
 {
     w->BtnPaint->click();
-    EXPECT_FALSE(paint->CmbNames->isEnabled());
-    paint->CBNamePaint->click();
-    ASSERT_TRUE(paint->CmbNames->isEnabled());
-    EXPECT_GE(paint->CmbNames->findText(QStringLiteral("緑区(相模原市)")), 0);
-    paint->selectSlot(1);
-    paint->CmbNames->setEditText(QStringLiteral("鎌倉市"));
-    paint->BtnNameRun->click();
-    EXPECT_EQ(w->paintRecords.count(), 1);
-    EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.palette.colors[1]));
-    paint->BtnEnd->click();
-    EXPECT_FALSE(paint->CBNamePaint->isChecked());
+    EXPECT_FALSE(test::child<QComboBox>(paint, "CmbNames")->isEnabled());
+    test::child<QCheckBox>(paint, "CBNamePaint")->click();
+    ASSERT_TRUE(test::child<QComboBox>(paint, "CmbNames")->isEnabled());
+    EXPECT_GE(test::child<QComboBox>(paint, "CmbNames")->findText(QStringLiteral("緑区(相模原市)")), 0);
+    w->session.paint().selectSlot(1);
+    test::child<QComboBox>(paint, "CmbNames")->setEditText(QStringLiteral("鎌倉市"));
+    test::child<QPushButton>(paint, "BtnNameRun")->click();
+    EXPECT_EQ(w->session.paint().records().count(), 1);
+    EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[1]));
+    test::child<QPushButton>(paint, "BtnEnd")->click();
+    EXPECT_FALSE(test::child<QCheckBox>(paint, "CBNamePaint")->isChecked());
 
     // A statistics file by name, in three classes; an unknown name is told.
     test::writeSjisFile(folder.path(), "pop.csv", "市区町村名,人口\n鎌倉市,170000\n秦野市,160000\n三浦市,40000\n架空市,1\n");
     chosen = folder.path() + "/pop.csv";
-    paint->SpinClasses->setValue(3);
-    paint->BtnData->click();
-    EXPECT_EQ(w->paintRecords.count(), 3);
+    test::child<QSpinBox>(paint, "SpinClasses")->setValue(3);
+    test::child<QPushButton>(paint, "BtnData")->click();
+    EXPECT_EQ(w->session.paint().records().count(), 3);
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_NE(dialogs->shown[0].text.find("5 行目 架空市（市区町村名が見つかりません）"), std::string::npos);
     EXPECT_NE(dialogs->shown[1].text.find("3  126,667 – 170,000"), std::string::npos) << dialogs->shown[1].text;
-    EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.palette.colors[2]));
-    EXPECT_EQ(w->canvas.image().pixel(pixelOf("三浦市")), toPixel(w->session.palette.colors[0]));
+    EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[2]));
+    EXPECT_EQ(w->canvas.image().pixel(pixelOf("三浦市")), toPixel(w->session.paint().palette().colors[0]));
 }
 
 } // namespace

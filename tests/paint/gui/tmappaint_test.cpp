@@ -1,68 +1,80 @@
+// The paint window on the paint controller of a map: swatches, the pattern chooser, the
+// colour sets and closing.
 #include "common/gui/messagebox.h"
 #include "paint/gui/tmappaint.h"
 #include "paint/gui/tpbrush.h"
+#include "support/sessionfixture.h"
+#include "support/widgets.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace oboro;
 
 namespace {
-QToolButton* button(TMapPaint& w, const char* name) { return w.findChild<QToolButton*>(QString::fromLatin1(name)); }
+
+struct TMapPaintWindow : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(test::openMap(session, sink, {13})); }
+    void TearDown() override { setProgramFolder(saved); }
+    QToolButton* button(const char* name) { return test::child<QToolButton>(&w, name); }
+
+    QString saved = programFolder();
+    CollectingSink sink;
+    MapSession session{sink};
+    const PaintController& paint = session.paint();
+    MessageBoxSink dialogs{nullptr};
+    TMapPaint w{session.paint(), session, dialogs};
+};
+
 } // namespace
 
-TEST(TMapPaintWindow, SwatchSelectsItsSlotAndShowsItFlat)
+TEST_F(TMapPaintWindow, SwatchSelectsItsSlotAndShowsItFlat)
 {
-    TMapPaint w;
-    w.setSwatchesEnabled(true);
-    QSignalSpy spy(&w, &TMapPaint::slotSelected);
-    w.swatch(3)->click();
-    EXPECT_EQ(w.selectedSlot, 3);
-    ASSERT_EQ(spy.size(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), 3);
-    EXPECT_TRUE(w.swatch(3)->isChecked());
-    w.swatch(5)->click();
-    EXPECT_FALSE(w.swatch(3)->isChecked());
-    w.deselectSlots();
-    EXPECT_EQ(w.selectedSlot, -1);
+    ASSERT_TRUE(session.paint().start([](const Message&) { return true; }));
+    button("Swatch4")->click();
+    EXPECT_EQ(paint.selectedSlot(), 3);
+    EXPECT_TRUE(button("Swatch4")->isChecked());
+    button("Swatch6")->click();
+    EXPECT_FALSE(button("Swatch4")->isChecked());
+    session.paint().end();
+    EXPECT_EQ(paint.selectedSlot(), -1);
+    EXPECT_FALSE(button("Swatch6")->isChecked());
 }
 
-TEST(TMapPaintWindow, ColourChangeTakesTheChooserPattern)
+TEST_F(TMapPaintWindow, ColourChangeTakesTheChooserPattern)
 {
-    TMapPaint w;
     // Pattern 6 chosen for slot 2 through the chooser ...
-    button(w, "PatternButton2")->click();
-    w.patternChooser()->radio(1)->setChecked(true);
-    EXPECT_EQ(w.palette.patterns[1], 6);
+    button("PatternButton2")->click();
+    test::child<QRadioButton>(test::child<TPBrush>(&w, "TPBrush"), "RadioButton2")->setChecked(true);
+    EXPECT_EQ(paint.palette().patterns[1], 6);
     // ... then a colour change of slot 5 gives slot 5 pattern 6 as well.
     w.chooseColor = [](Color) { return std::optional<Color>(0x123456); };
-    button(w, "ColorButton5")->click();
-    EXPECT_EQ(w.palette.colors[4], 0x123456u);
-    EXPECT_EQ(w.palette.patterns[4], 6);
+    button("ColorButton5")->click();
+    EXPECT_EQ(paint.palette().colors[4], 0x123456u);
+    EXPECT_EQ(paint.palette().patterns[4], 6);
     // A cancelled dialog changes nothing.
     w.chooseColor = [](Color) { return std::optional<Color>(); };
-    button(w, "ColorButton1")->click();
-    EXPECT_EQ(w.palette.colors[0], kStandardPaintColors[0]);
+    button("ColorButton1")->click();
+    EXPECT_EQ(paint.palette().colors[0], kStandardPaintColors[0]);
 }
 
-TEST(TMapPaintWindow, StandardAfterAColourSetGivesStandardSolidSlots)
+TEST_F(TMapPaintWindow, StandardAfterAColourSetGivesStandardSolidSlots)
 {
-    TMapPaint w;
-    w.colorSetGroup->button(3)->click();
-    EXPECT_EQ(w.palette.colors[0], 0xE8FFDFu);
-    w.palette.patterns[2] = 4;
-    w.colorSetGroup->button(0)->click();
-    EXPECT_EQ(w.palette.colors, kStandardPaintColors);
-    EXPECT_EQ(w.palette.patterns[2], 0);
+    QButtonGroup* sets = w.findChild<QButtonGroup*>();
+    ASSERT_NE(sets, nullptr);
+    sets->button(3)->click();
+    EXPECT_EQ(paint.palette().colors[0], 0xE8FFDFu);
+    session.paint().setSlot(2, paint.palette().colors[2], 4);
+    sets->button(0)->click();
+    EXPECT_EQ(paint.palette().colors, kStandardPaintColors);
+    EXPECT_EQ(paint.palette().patterns[2], 0);
 }
 
-TEST(TMapPaintWindow, CloseAsksFirst)
+TEST_F(TMapPaintWindow, CloseAsksFirst)
 {
-    TMapPaint w;
     w.show();
     bool answer = false;
     std::vector<Message> seen;
@@ -70,10 +82,10 @@ TEST(TMapPaintWindow, CloseAsksFirst)
         seen.push_back(m);
         return answer;
     });
-    w.BtnClose->click();
+    test::child<QPushButton>(&w, "BtnClose")->click();
     EXPECT_TRUE(w.isVisible());
     answer = true;
-    w.BtnClose->click();
+    test::child<QPushButton>(&w, "BtnClose")->click();
     EXPECT_FALSE(w.isVisible());
     setMessageInterceptor(nullptr);
     ASSERT_EQ(seen.size(), 2u);
