@@ -32,7 +32,7 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     // export, each with its own fill targets.
     hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
     installMeasuringLayers();
-    installReadingsLayer();
+    hooks_.readings = readings_.layer();
     installSymbolLayers();
     installLegendLayers();
     hooks_.paintBorderLines = lines_.displayedLayer();
@@ -50,9 +50,6 @@ MapSession::~MapSession() = default;
 void MapSession::switchFollowed(Switch s, bool on)
 {
     switch (s) {
-    case Switch::Readings:
-        readingsSwitched(on);
-        break;
     case Switch::SearchPaint:
         if (on && search.last().valid && endsWithKu(search.last().name))
             display_.wardBordersDotted = false; // solid ward borders hold the fill of a ward
@@ -132,7 +129,7 @@ void MapSession::prepareNewSelection()
     painting_ = false;
     selectedSlot = -1;
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     rangeRefused = false;
     // The next map starts from the standard view, whatever this one was zoomed to.
     view_.viewRestore = false;
@@ -190,14 +187,14 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     canvas_.resize(view_.imageSide, view_.imageSide, display_.BackColor);
     const ViewSetUp su = SetUpView(view_, store_, static_cast<int>(areas.size()));
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     backHistory = BackHistory{};
     applyRules(Switch::Labels, false);
     resetLabelState();
     duplicateNamesUsable_ = su.doubleNameEnabled;
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);
-    tools.kanaOnly = false;
+    readings_.newSelection();
 
     display_.wardBorders = true;
     display_.wardNames = true;
@@ -231,7 +228,7 @@ bool MapSession::standardRange()
     applyRules(Switch::TownBorders, true);
     switches_.drawingEnabled = was;
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     rangeRefused = false;
     if (!store_.selectedAreas.empty()) {
         switches_.drawingEnabled = false;
@@ -521,7 +518,7 @@ void MapSession::preparePainting()
         applyRules(s, false);
     selectedSlot = -1;
     useMapTool(MouseToolId::Paint);
-    overlay = {};
+    clearMarks();
 }
 
 bool MapSession::startPaint(const std::function<bool(const Message&)>& confirm)
@@ -653,7 +650,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
         return false;
     }
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     backHistory = BackHistory{};
     view_.rangeDragging = false;
     view_.rangeApplied = false;
@@ -750,8 +747,16 @@ void MapSession::draw()
         afterSearchedArea();
 }
 
+void MapSession::clearMarks()
+{
+    overlay = {};
+    readings_.clearMarks();
+}
+
 void MapSession::sceneOfFeatures(ToolSwitches& t) const
 {
+    t.kanaOnly = readings_.kanaOnly();
+    t.readingsMap = readings_.mapShown();
     t.paintBorderLines = lines_.paintBorders();
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();

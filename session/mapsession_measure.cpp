@@ -69,7 +69,7 @@ void MapSession::startPath()
     if (toolArmed(MouseToolId::RegionArea))
         regionAreaButton(); // one measuring mode at a time
     twoPoint.cancel();
-    overlay = {};
+    clearMarks();
     useMapTool(MouseToolId::Path);
     showPanel(path.begin().panel);
     emit changed();

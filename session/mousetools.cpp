@@ -57,8 +57,8 @@ public:
             p.drawLine(*o.measureLine);
         }
         // The reading of the name under the pointer, as the map writes its texts.
-        if (o.hoverReading)
-            paintPlacedText(p, *o.hoverReading);
+        if (const std::optional<PlacedText>& hover = session_.readings().hoverReading())
+            paintPlacedText(p, *hover);
     }
 };
 
@@ -336,10 +336,8 @@ private:
 void MouseTool::move(QPoint p)
 {
     host_.pointerReadout(p);
-    if (session_.switches().readings) {
-        session_.readingsHover(p);
-        host_.readingsChanged();
-    }
+    if (session_.switches().readings)
+        session_.readings().hover(p);
 }
 
 MouseTools::MouseTools(MapSession& session, ToolHost& host) : session_(session)
@@ -406,7 +404,7 @@ void MouseTools::paintOverlay(QPainter& p) const
     for (const auto& t : tools_)
         t->paintOverlay(p);
     // The readings list's current name, on yellow.
-    for (const PlacedText& t : session_.overlay.nameHighlight)
+    for (const PlacedText& t : session_.readings().highlight())
         paintPlacedText(p, t);
 }
 

@@ -279,7 +279,6 @@ private:
     void rangeReleased(QPoint corner, int side) override;
     void rangeApplied() override;
     void circlesChanged() override;
-    void readingsChanged() override;
     void afterDrawing(const DrawResult& r);
     void bindSwitch(QCheckBox* box, Switch s);
     // The main window's drawing switch boxes and the switch each shows.

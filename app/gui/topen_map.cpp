@@ -6,7 +6,6 @@
 #include "common/gui/controls.h"
 #include "app/gui/tkbtn.h"
 #include "app/gui/topen.h"
-#include "names/gui/tyomi.h"
 #include "app/gui/tprintsave.h"
 #include "app/exitsequence.h"
 #include "common/gui/updown.h"
@@ -839,8 +838,6 @@ void TOpen::rangeReleased(QPoint corner, int side)
 void TOpen::rangeApplied() { Label17->setText(QStringLiteral("距離")); }
 
 void TOpen::circlesChanged() { kyori_->refresh(); }
-
-void TOpen::readingsChanged() { yomi_->refresh(); }
 
 void TOpen::mapPress(int x, int y, Qt::MouseButton button)
 {

@@ -21,7 +21,6 @@ public:
     void rangeReleased(QPoint, int side) override { releasedSides.push_back(side); }
     void rangeApplied() override { ++applied; }
     void circlesChanged() override { ++circles; }
-    void readingsChanged() override { ++readings; }
 
     std::vector<QPoint> webMap;
     int busyCalls = 0;
@@ -31,7 +30,6 @@ public:
     std::vector<int> releasedSides;
     int applied = 0;
     int circles = 0;
-    int readings = 0;
 };
 
 struct ToolsOnKanagawa : ::testing::Test {
@@ -201,10 +199,12 @@ TEST_F(ToolsOnKanagawa, AMovedLabelLetsThePressGoOnToTheCentreSetting)
 
 TEST_F(ToolsOnKanagawa, PointerWithoutAToolShowsItsReadout)
 {
+    int readings = 0;
+    QObject::connect(&session.readings(), &ReadingsController::changed, [&readings] { ++readings; });
     tools.move(QPoint(210, 220));
     ASSERT_EQ(host.readouts.size(), 1u);
     EXPECT_EQ(host.readouts[0], QPoint(210, 220));
-    EXPECT_EQ(host.readings, 0) << "the readings box is off";
+    EXPECT_EQ(readings, 0) << "the readings box is off";
 }
 
 } // namespace
