@@ -31,7 +31,9 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
     // export, each with its own fill targets.
     hooks_.paintReplay = paintReplayLayer(paintRecords, &hooks_.paintBorderLines);
-    installMeasuringLayers();
+    hooks_.distanceCircles = circles_.layer();
+    hooks_.searchPaintWithArea = measure_.searchedAreaLayer();
+    connect(&measure_, &MeasureController::measuringStarted, this, &MapSession::clearMarks);
     hooks_.readings = readings_.layer();
     installSymbolLayers();
     installLegendLayers();
@@ -78,15 +80,6 @@ void MapSession::useMapTool(MouseToolId t)
                           MouseToolId::RegionArea})
         tools_.set(m, m == t);
     emit toolsChanged();
-}
-
-bool MapSession::anyMapTool() const
-{
-    for (MouseToolId m : {MouseToolId::Range, MouseToolId::Centre, MouseToolId::Paint, MouseToolId::Path,
-                          MouseToolId::RegionArea})
-        if (toolArmed(m))
-            return true;
-    return false;
 }
 
 void MapSession::setWgs(bool on)
@@ -323,7 +316,7 @@ void MapSession::move(MoveDirection d)
 
 void MapSession::armCentre()
 {
-    if (viewLocked() || !mapShown_ || measuring())
+    if (viewLocked() || !mapShown_ || measure_.measuring())
         return;
     useMapTool(MouseToolId::Centre);
     emit changed();
@@ -441,7 +434,7 @@ MouseToolId MapSession::activeMouseTool() const
         return MouseToolId::LegendDrag;
     if (scaleBarDragging)
         return MouseToolId::ScaleBarDrag;
-    if (twoPoint.dragging())
+    if (measure_.twoPoint().dragging())
         return MouseToolId::Navigate;
     return armedMouseTool();
 }
@@ -458,7 +451,7 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::Range;
     if (symbolPalette.armed)
         return MouseToolId::Stamp;
-    if (circles.pickingCentre())
+    if (toolArmed(MouseToolId::CircleCentre))
         return MouseToolId::CircleCentre;
     if (toolArmed(MouseToolId::MapLine))
         return MouseToolId::MapLine;
@@ -709,17 +702,6 @@ void MapSession::draw()
     const bool replay = tools.paintReplay;
     if (painting_)
         tools.paintReplay = false;
-    // A new picture: an unfinished path and a distance drag are abandoned (a sampled
-    // path ends with its mode; a clicked one starts again from its first point).
-    const bool wasSampling = path.sampling();
-    path.reset();
-    if (wasSampling && toolArmed(MouseToolId::Path))
-        useMapTool(MouseToolId::Navigate);
-    overlay.path = path.band();
-    twoPoint.cancel();
-    overlay.measureLine.reset();
-    searchedArea.reset();
-    tools.distanceCircles = circles.controls.shown; // 距離円表示
     tools.legendShown = switches_.legend;             // the legend follows 地図凡例
     sceneOfFeatures(tools);
     RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
@@ -732,8 +714,6 @@ void MapSession::draw()
     }
     if (r.townNameUnchecked) // the drawing unchecked the names: their readings go with them
         applyRules(Switch::Readings, false);
-    if (r.drawn && !r.distanceCircleText.empty())
-        circles.status = r.distanceCircleText;
     lastDraw_ = r;
     drawing_ = false;
     if (r.view.refused) {
@@ -743,18 +723,45 @@ void MapSession::draw()
     if (r.drawn)
         mapShown_ = true;
     emit drawn(r);
-    if (searchedArea)
-        afterSearchedArea();
+    measure_.afterDrawing();
 }
 
 void MapSession::clearMarks()
 {
     overlay = {};
     readings_.clearMarks();
+    measure_.clearMarks();
+}
+
+MeasureHooks MapSession::measureHooks()
+{
+    MeasureHooks h;
+    h.showWait = [this](const std::string& text) {
+        if (hooks_.showPleaseWait)
+            hooks_.showPleaseWait(text);
+    };
+    h.hideWait = [this] {
+        if (hooks_.hidePleaseWait)
+            hooks_.hidePleaseWait();
+    };
+    h.measureLand = [this] { return measureDisplayedLand(switches_, [this] { redraw(); }, canvas_, view_); };
+    h.magnify = [this](int magCount) {
+        view_.magCount = magCount;
+        redraw();
+        emit changed();
+    };
+    h.searchedName = [this]() -> std::optional<SearchedName> {
+        const LastSearch& last = search.last();
+        if (!last.valid || searchText.empty())
+            return std::nullopt;
+        return SearchedName{last.name, QPoint(last.x, last.y)};
+    };
+    return h;
 }
 
 void MapSession::sceneOfFeatures(ToolSwitches& t) const
 {
+    t.distanceCircles = circles_.shown(); // 距離円表示
     t.kanaOnly = readings_.kanaOnly();
     t.readingsMap = readings_.mapShown();
     t.paintBorderLines = lines_.paintBorders();
@@ -773,15 +780,11 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     t.paintReplay = tools.paintReplay || painting_;
     t.namesOverPaint = false;
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
-    t.distanceCircles = circles.controls.shown;
     t.legendShown = switches_.legend;
     const DecorationState keptDecorations = decorations_;
-    const std::string keptCircleStatus = circles.status;
     const MapScene scene{store_, view_, display_, sw, t, hooks_};
     auto result = f(scene);
     decorations_ = keptDecorations;
-    circles.status = keptCircleStatus;
-    searchedArea.reset(); // the figures belong to the open map, not to this picture
     return result;
 }
 

@@ -11,10 +11,8 @@
 #include "labels/labeltable.h"
 #include "mapdata/loader.h"
 #include "mapdata/store.h"
-#include "measure/circles.h"
-#include "measure/path.h"
-#include "measure/readout.h"
-#include "measure/regionarea.h"
+#include "measure/circlecontroller.h"
+#include "measure/measurecontroller.h"
 #include "names/readingscontroller.h"
 #include "paint/legend.h"
 #include "paint/datapaint.h"
@@ -70,8 +68,6 @@ struct Overlay {
     std::optional<QRect> rangeSquare;  // the dragged range square
     std::string rangeText;             // "NN km  NNN pix" inside it
     std::optional<QPoint> centreCross; // the centre setting cross
-    std::optional<QLine> measureLine;  // the two-point distance rubber band
-    PathMeasurer::Band path;           // the measured path and its rubber band
     std::optional<QRect> scaleBarBox;  // the scale bar being dragged
     std::optional<QRect> legendBox;    // the legend box being dragged
 };
@@ -98,24 +94,11 @@ public:
     std::string searchNameKind;    // "新名称" / "旧名称" / empty, after a search
     Color searchNameKindColor = 0;
 
-    bool readoutInMapUnits = false; // 座標値 instead of 経緯度
     bool rangeRefused = false;     // a refused range waits for its timer
     float lastRangeKm = 0.0f;      // snapped side of the range square being dragged
     QPoint rangeCorner;            // where the range square was pressed
     int rangeSide = 0;             // its side in pixels so far
     bool scaleBarDragging = false; // the scale bar is being moved
-
-    // ---- measuring
-    TwoPointMeasure twoPoint;      // the left drag without a tool
-    PathMeasurer path;             // 距離
-    bool pathAutomatic = false;    // 概算: the path follows the pointer
-    RegionAreaTool regionArea;     // 面積
-    bool landArea = false;         // 県: 面積 measures the land of the view
-    DistanceCircleModel circles;   // the distance circle sets and their window's controls
-    std::string webMapBase = kDefaultWebMapBase;
-    PanelUpdate panel;             // the measurement figures as shown, every field once set
-    // The last measurement of the searched name's regions (総面積表示).
-    std::optional<SearchedAreaResult> searchedArea;
 
     // ---- symbols: the stamp records (in the order of placement, at most kStampCapacity,
     // kept for the run whatever map is shown), the palette's state and the mark folder's
@@ -220,37 +203,6 @@ public:
     // Shows a found municipality (the search's choice). Paint records stay.
     bool showSearchResult(const SearchResult& r, const SearchCandidate& chosen, const std::string& typedText);
 
-    // ---- measuring (pixels of the picture)
-    // The left drag without a tool: press, pointer moved, release.
-    void startTwoPoint(QPoint pixel);
-    void dragTwoPoint(QPoint pixel);
-    void endTwoPoint(QPoint pixel);
-    // 経緯度 / 座標値: the readout mode; the distance figure goes back to 0.
-    void toggleReadoutMode();
-    // 距離: path mode. The events of the path answer what the window does with the
-    // sampling timer; the figures go out through panelUpdated.
-    void startPath();
-    PathEvent pathClick(QPoint pointer);
-    void pathMove(QPoint pointer);
-    PathEvent pathTick();
-    PathEvent pathDoubleClick();
-    void setPathAutomatic(bool on);
-    // 面積: area mode on or off, or with 県 the land of the view measured at once.
-    void regionAreaButton();
-    // A click on the map in area mode.
-    void regionAreaClick(QPoint pixel);
-    // ウオッちず and the settings window's box: the next click opens the web map service.
-    void armWebMap(bool on);
-    // A click while the web map link is armed: the address of the service at the pixel
-    // (the link is one-shot, so it is disarmed).
-    std::string webMapClick(QPoint pixel);
-    // Distance circles: what a window operation of the circle model asks for is done
-    // (redraw, or the sets drawn over the picture).
-    void applyCircleOutcome(const CircleOutcome& o);
-    void circleCentreAt(QPoint pixel);
-    void circlePointerAt(QPoint pixel);
-    bool measuring() const { return toolArmed(MouseToolId::Path) || toolArmed(MouseToolId::RegionArea); }
-
     // ---- symbols (pixels of the picture; `confirm` answers a question, true for OK)
     // 地図記号 / 記号パレットを開く: with stamps on the map, OK starts anew, Cancel adds.
     void openSymbolPalette(const std::function<bool(const Message&)>& confirm);
@@ -318,6 +270,10 @@ public:
     const LineController& lines() const { return lines_; }
     ReadingsController& readings() { return readings_; }
     const ReadingsController& readings() const { return readings_; }
+    MeasureController& measure() { return measure_; }
+    const MeasureController& measure() const { return measure_; }
+    CircleController& circles() { return circles_; }
+    const CircleController& circles() const { return circles_; }
     // ---- labels (the questions are asked by the window before these run)
     // ラ ベ ル: the window opens (クリア becomes usable).
     void openLabelWindow();
@@ -378,8 +334,6 @@ signals:
     void changed();
     // A drawing refused the range: the views start the one-second timer.
     void rangeRefusedSignal();
-    // New measurement figures: the fields set are shown (the others stay).
-    void panelUpdated(const oboro::PanelUpdate& update);
 
 protected:
     void draw() override;
@@ -391,16 +345,12 @@ private:
     // Painting, 範囲指定, +, 距離 and 面積 exclude each other: t is armed, the others not
     // (Navigate: none of them).
     void useMapTool(MouseToolId t);
-    bool anyMapTool() const;
     bool loadInto(const std::vector<int>& areas);
     void preparePainting();
     void drawNamesOverPaint(RenderContext& ctx);
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);
-    void showPanel(const PanelUpdate& u);
-    void finishPath(const PathEvent& e);
-    void installMeasuringLayers();
     void installSymbolLayers();
     void drawStampOver(const StampRecord& r);
     void installLegendLayers();
@@ -410,12 +360,15 @@ private:
     void sceneOfFeatures(ToolSwitches& t) const;
     void installLabelLayers();
     void showLabelsDrawn();
-    void afterSearchedArea();
     // The marks of the mouse tools over the cached picture go.
     void clearMarks();
+    // What the measurements ask of the session.
+    MeasureHooks measureHooks();
 
     LineController lines_{*this};
     ReadingsController readings_{*this};
+    CircleController circles_{*this};
+    MeasureController measure_{*this, measureHooks()};
     std::array<bool, kPaintSavedSwitches.size()> savedSwitches_{};
     bool drawing_ = false;
 };

@@ -167,8 +167,7 @@ void MapSession::toggleStampingDisabled()
     symbolPalette.disabled = !symbolPalette.disabled;
     symbolPalette.armed = !symbolPalette.disabled && symbolPalette.chosen;
     // A distance drag that was starting is abandoned.
-    twoPoint.cancel();
-    overlay.measureLine.reset();
+    measure_.cancelTwoPoint();
     emit changed();
 }
 

@@ -770,7 +770,7 @@ bool TOpen::exitProgram()
     return ExitProgram(h, dialogs()) != ExitOutcome::Cancelled;
 }
 
-void TOpen::toggleReadoutMode() { session.toggleReadoutMode(); }
+void TOpen::toggleReadoutMode() { session.measure().toggleReadoutMode(); }
 
 // ----------------------------------------------------------------------------- shell
 

@@ -278,7 +278,6 @@ private:
     void rangeLength(float km) override;
     void rangeReleased(QPoint corner, int side) override;
     void rangeApplied() override;
-    void circlesChanged() override;
     void afterDrawing(const DrawResult& r);
     void bindSwitch(QCheckBox* box, Switch s);
     // The main window's drawing switch boxes and the switch each shows.

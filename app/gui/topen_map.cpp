@@ -116,29 +116,30 @@ void TOpen::buildMapTools()
     mouseTools_ = std::make_unique<MouseTools>(session, static_cast<ToolHost&>(*this));
     pathTimer_ = new QTimer(this);
     pathTimer_->setInterval(kSamplingIntervalMs);
-    connect(pathTimer_, &QTimer::timeout, this, [this] { pathChanged(session.pathTick()); });
-    connect(&session, &MapSession::panelUpdated, this, &TOpen::applyPanel);
-    connect(BtnMulti, &QPushButton::clicked, &session, &MapSession::startPath);
-    connect(Button14, &QPushButton::clicked, &session, &MapSession::regionAreaButton);
+    MeasureController& measure = session.measure();
+    connect(pathTimer_, &QTimer::timeout, this, [this] { pathChanged(session.measure().pathTick()); });
+    connect(&measure, &MeasureController::panelUpdated, this, &TOpen::applyPanel);
+    connect(&measure, &MeasureController::changed, this, &TOpen::refreshControls);
+    connect(BtnMulti, &QPushButton::clicked, &measure, &MeasureController::startPath);
+    connect(Button14, &QPushButton::clicked, &measure, &MeasureController::regionAreaButton);
     connect(CBTimer, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session.setPathAutomatic(on);
+            session.measure().setPathAutomatic(on);
     });
     connect(CBNokori, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session.landArea = on;
+            session.measure().setLandArea(on);
     });
     connect(CBChiri, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session.armWebMap(on);
+            session.measure().armWebMap(on);
     });
     openAddress = [](const std::string& address) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
     };
 
-    // Distance circles: the window works on the session's circle sets.
-    kyori_ = new TKyori(session.circles, dialogs(), [this](const Message& m) { return dialogs().ask(m); }, this);
-    connect(kyori_, &TKyori::outcome, &session, &MapSession::applyCircleOutcome);
+    // Distance circles: the window works on the map's circle sets.
+    kyori_ = new TKyori(session.circles(), [this](const Message& m) { return dialogs().ask(m); }, this);
     connect(Button13, &QPushButton::clicked, kyori_, &TKyori::openFromMainWindow);
     buildSymbolTools();
     connect(action("MKyori"), &QAction::triggered, kyori_, &TKyori::openForPicking);
@@ -569,7 +570,7 @@ void TOpen::refreshControls()
     setControlEnabled("N16", viewUsable);
     setControlEnabled("N3", viewUsable);
     setControlEnabled("N2", viewUsable);
-    setControlEnabled("MKyori", viewUsable && !s.measuring());
+    setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
     setControlEnabled("MSaveImage", viewUsable);
     setControlEnabled("MPrintSave", viewUsable);
     for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})
@@ -598,18 +599,17 @@ void TOpen::refreshControls()
     }
     Button14->setText(areaMode ? QStringLiteral("終り") : QStringLiteral("面積"));
     Button14->setToolTip(areaMode ? QStringLiteral("面積測定終了") : QStringLiteral("測定領域をクリック"));
-    setQuietly(CBTimer, s.pathAutomatic);
-    setQuietly(CBNokori, s.landArea);
+    setQuietly(CBTimer, s.measure().pathAutomatic());
+    setQuietly(CBNokori, s.measure().landArea());
     setQuietly(CBChiri, s.toolArmed(MouseToolId::WebMap));
     if (pathMode)
         MapImage->setCursor(measuringCursor(kPathMarkOffset));
-    else if (s.circles.pickingCentre())
+    else if (s.toolArmed(MouseToolId::CircleCentre))
         MapImage->setCursor(customCursor(301));
     else if (s.stampingArmed())
         MapImage->setCursor(stampCursor());
     else
         MapImage->unsetCursor();
-    kyori_->refresh();
     refreshSymbolControls();
     if (letter_)
         letter_->refresh();
@@ -629,7 +629,7 @@ void TOpen::refreshControls()
     }
 
     // Readout mode and the searched name's kind.
-    const ReadoutModeTexts mode = readoutModeTexts(s.readoutInMapUnits);
+    const ReadoutModeTexts mode = readoutModeTexts(s.measure().readoutInMapUnits());
     Button11->setText(QString::fromStdString(mode.caption));
     Button11->setToolTip(QString::fromStdString(mode.hint));
     // The search history in the drop-down; the typed text stays.
@@ -801,7 +801,7 @@ void TOpen::openWebMap(QPoint pixel)
     keisoku_->setText(QString::fromUtf8(kWebMapWaitText));
     keisoku_->show();
     keisoku_->repaint();
-    const std::string address = session.webMapClick(pixel);
+    const std::string address = session.measure().webMapClick(pixel);
     const bool opened = openAddress && openAddress(address);
     keisoku_->hide();
     if (!opened)
@@ -819,7 +819,7 @@ void TOpen::busy(bool on)
 void TOpen::pointerReadout(QPoint pixel)
 {
     // While a symbol is armed the point is where the stamp would land.
-    const PanelUpdate u = readoutAt(view, session.readoutPoint(pixel), session.readoutInMapUnits);
+    const PanelUpdate u = readoutAt(view, session.readoutPoint(pixel), session.measure().readoutInMapUnits());
     Label13->setText(QString::fromStdString(u.latitudeLine.value_or(std::string())));
     Label14->setText(QString::fromStdString(u.longitudeLine.value_or(std::string())));
 }
@@ -836,8 +836,6 @@ void TOpen::rangeReleased(QPoint corner, int side)
 }
 
 void TOpen::rangeApplied() { Label17->setText(QStringLiteral("距離")); }
-
-void TOpen::circlesChanged() { kyori_->refresh(); }
 
 void TOpen::mapPress(int x, int y, Qt::MouseButton button)
 {
@@ -884,7 +882,7 @@ void TOpen::closeEvent(QCloseEvent* e)
 
 void TOpen::mapWheel(int delta, Qt::KeyboardModifiers modifiers)
 {
-    if (!session.mapShown() || delta == 0 || session.painting() || session.measuring())
+    if (!session.mapShown() || delta == 0 || session.painting() || session.measure().measuring())
         return;
     const bool down = delta < 0;
     if (modifiers & Qt::ShiftModifier)
