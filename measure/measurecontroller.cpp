@@ -1,5 +1,6 @@
 #include "measure/measurecontroller.h"
 
+#include "search/searchcontroller.h"
 #include "view/mapcontext.h"
 
 namespace oboro {
@@ -12,8 +13,9 @@ constexpr MouseToolId kMapTools[] = {MouseToolId::Range, MouseToolId::Centre, Mo
 
 } // namespace
 
-MeasureController::MeasureController(MapContext& map, MeasureHooks hooks, QObject* parent)
-    : QObject(parent), map_(map), hooks_(std::move(hooks))
+MeasureController::MeasureController(MapContext& map, const SearchController& search, MeasureHooks hooks,
+                                     QObject* parent)
+    : QObject(parent), map_(map), search_(search), hooks_(std::move(hooks))
 {
     connect(&map_, &MapContext::aboutToDraw, this, &MeasureController::drawingStarts);
 }
@@ -237,8 +239,13 @@ void MeasureController::regionAreaClick(QPoint pixel)
 
 Layer MeasureController::searchedAreaLayer()
 {
-    Layer measure = oboro::searchedAreaLayer(hooks_.searchedName,
-                                             [this](const SearchedAreaResult& r) { searchedArea_ = r; });
+    const auto searched = [this]() -> std::optional<SearchedName> {
+        const LastSearch& last = search_.last();
+        if (!last.valid || search_.searchedName().empty())
+            return std::nullopt;
+        return SearchedName{last.name, QPoint(last.x, last.y)};
+    };
+    Layer measure = oboro::searchedAreaLayer(searched, [this](const SearchedAreaResult& r) { searchedArea_ = r; });
     return [this, measure](RenderContext& ctx) {
         measure(ctx);
         // The figures belong to the open map, not to a saved picture.

@@ -24,6 +24,7 @@
 namespace oboro {
 
 class MapContext;
+class SearchController;
 
 // What the measurements ask of the map's owner beyond the map's context.
 struct MeasureHooks {
@@ -36,14 +37,13 @@ struct MeasureHooks {
     // A searched region too large for a figure: the map one magnification step closer,
     // drawn again.
     std::function<void(int magCount)> magnify;
-    // The searched name the total area is measured for (nothing without a search).
-    std::function<std::optional<SearchedName>()> searchedName;
 };
 
 class MeasureController : public QObject {
     Q_OBJECT
 public:
-    MeasureController(MapContext& map, MeasureHooks hooks, QObject* parent = nullptr);
+    // search: the last search, whose regions 総面積表示 measures.
+    MeasureController(MapContext& map, const SearchController& search, MeasureHooks hooks, QObject* parent = nullptr);
 
     // ---- what the windows read
     // The measurement figures as shown, every field once set.
@@ -119,6 +119,7 @@ private:
     void finishPath(const PathEvent& e);
 
     MapContext& map_;
+    const SearchController& search_;
     MeasureHooks hooks_;
     PanelUpdate panel_;
     bool readoutInMapUnits_ = false;

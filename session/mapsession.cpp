@@ -2,7 +2,6 @@
 
 #include "mapdata/namelists.h"
 #include "paint/paintlayer.h"
-#include "search/searchpaint.h"
 #include "view/layers.h"
 
 #include <algorithm>
@@ -25,7 +24,8 @@ bool readWithLoader(MapStore& target, const std::vector<int>& areas, const LoadO
 
 MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(messages, parent)
 {
-    connect(this, &MapContext::switchChanged, this, &MapSession::switchFollowed);
+    // The views follow every switch that changes.
+    connect(this, &MapContext::switchChanged, this, [this] { emit changed(); });
     readMapFiles = readWithLoader;
     installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
@@ -41,26 +41,12 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     hooks_.mapLines = lines_.displayedLayer();
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
     installLabelLayers();
-    hooks_.searchPaint = searchPaintLayer(search);
-    search.setHistoryRecorder([this](const std::string& typed) { history.add(typed, messages_); });
+    hooks_.searchPaint = search_.paintLayer();
 }
 
 MapSession::~MapSession() = default;
 
 // ----------------------------------------------------------------------------- switches
-
-void MapSession::switchFollowed(Switch s, bool on)
-{
-    switch (s) {
-    case Switch::SearchPaint:
-        if (on && search.last().valid && endsWithKu(search.last().name))
-            display_.wardBordersDotted = false; // solid ward borders hold the fill of a ward
-        break;
-    default:
-        break;
-    }
-    emit changed();
-}
 
 bool MapSession::switchOutsideRules(Switch s, bool on)
 {
@@ -635,9 +621,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
         return false;
     const bool was = switches_.drawingEnabled;
     switches_.drawingEnabled = false;
-    const SearchShow s = search.show(r, chosen, typedText, store_, view_,
-                                     LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders},
-                                     SearchSwitches{switches_.searchPaint, switches_.searchTotalArea}, messages_);
+    const SearchShow s = search_.show(r, chosen, typedText, store_, view_);
     if (!s.ok) {
         switches_.drawingEnabled = was;
         return false;
@@ -662,10 +646,6 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
     display_.wardNames = s.wardNames;
     display_.wardBorders = s.wardBorders;
     display_.wardBordersDotted = s.wardBordersDotted;
-    searchText = s.searchName;
-    tools.searchName = s.searchName;
-    searchNameKind = s.nameKind;
-    searchNameKindColor = s.nameKindColor;
     // The paint records stay: they are in map units and come back with the next paint.
     mapShown_ = true;
     switches_.drawingEnabled = true;
@@ -750,17 +730,12 @@ MeasureHooks MapSession::measureHooks()
         redraw();
         emit changed();
     };
-    h.searchedName = [this]() -> std::optional<SearchedName> {
-        const LastSearch& last = search.last();
-        if (!last.valid || searchText.empty())
-            return std::nullopt;
-        return SearchedName{last.name, QPoint(last.x, last.y)};
-    };
     return h;
 }
 
 void MapSession::sceneOfFeatures(ToolSwitches& t) const
 {
+    t.searchName = search_.searchedName();
     t.distanceCircles = circles_.shown(); // 距離円表示
     t.kanaOnly = readings_.kanaOnly();
     t.readingsMap = readings_.mapShown();

@@ -1,9 +1,11 @@
 #pragma once
 // The open map as one window-free object: the map data, the view, the look, the
-// switches, the paint records and palette, the decorations and the search state, with
-// the user's actions as operations. Windows show this state and call its operations;
-// every reset and every switch chain is written here once. After an operation the
-// session tells its views through `changed`; a drawing also reports through `drawn`.
+// switches, the paint records and palette and the decorations, with the user's actions
+// as operations, and the features that have a controller of their own (map lines,
+// readings, search, measuring, distance circles), whose layers it installs. Windows show
+// this state and call its operations; every reset and every switch chain is written
+// here once. After an operation the session tells its views through `changed`; a
+// drawing also reports through `drawn`.
 #include "common/canvas.h"
 #include "common/messages.h"
 #include "lines/linecontroller.h"
@@ -18,8 +20,7 @@
 #include "paint/datapaint.h"
 #include "paint/paint.h"
 #include "paint/paintfile.h"
-#include "search/municipalitysearch.h"
-#include "search/searchhistory.h"
+#include "search/searchcontroller.h"
 #include "symbols/stamplayer.h"
 #include "symbols/stamps.h"
 #include "symbols/symbolpalette.h"
@@ -87,12 +88,7 @@ public:
     PaintPalette palette;
     int selectedSlot = -1;         // 0..7, −1 for none
     PaintOptions paintOptions;
-    MunicipalitySearch search;
-    SearchHistory history;         // the search box's drop-down, kept by every search
     Overlay overlay;
-    std::string searchText;        // the searched name
-    std::string searchNameKind;    // "新名称" / "旧名称" / empty, after a search
-    Color searchNameKindColor = 0;
 
     bool rangeRefused = false;     // a refused range waits for its timer
     float lastRangeKm = 0.0f;      // snapped side of the range square being dragged
@@ -200,7 +196,8 @@ public:
     std::optional<DataPaintOutcome> dataPaint(const std::string& path, int classes, ClassMethod method);
 
     // ---- search
-    // Shows a found municipality (the search's choice). Paint records stay.
+    // Shows a found municipality (the search's choice): its area alone is read, the view
+    // set up on it and the map drawn once. Paint records stay.
     bool showSearchResult(const SearchResult& r, const SearchCandidate& chosen, const std::string& typedText);
 
     // ---- symbols (pixels of the picture; `confirm` answers a question, true for OK)
@@ -270,6 +267,8 @@ public:
     const LineController& lines() const { return lines_; }
     ReadingsController& readings() { return readings_; }
     const ReadingsController& readings() const { return readings_; }
+    SearchController& search() { return search_; }
+    const SearchController& search() const { return search_; }
     MeasureController& measure() { return measure_; }
     const MeasureController& measure() const { return measure_; }
     CircleController& circles() { return circles_; }
@@ -341,7 +340,6 @@ protected:
 
 private:
     void setRaw(Switch s, bool on) { switchField(switches_, s) = on; }
-    void switchFollowed(Switch s, bool on);
     // Painting, 範囲指定, +, 距離 and 面積 exclude each other: t is armed, the others not
     // (Navigate: none of them).
     void useMapTool(MouseToolId t);
@@ -368,7 +366,8 @@ private:
     LineController lines_{*this};
     ReadingsController readings_{*this};
     CircleController circles_{*this};
-    MeasureController measure_{*this, measureHooks()};
+    SearchController search_{*this};
+    MeasureController measure_{*this, search_, measureHooks()};
     std::array<bool, kPaintSavedSwitches.size()> savedSwitches_{};
     bool drawing_ = false;
 };

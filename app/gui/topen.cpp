@@ -169,8 +169,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
       display(session.display()),
       switches(session.switches()),
       backHistory(session.backHistory),
-      paintRecords(session.paintRecords),
-      search(session.search)
+      paintRecords(session.paintRecords)
 {
     setObjectName(QStringLiteral("TOpen"));
     registerCustomCursors();
@@ -763,7 +762,7 @@ bool TOpen::exitProgram()
     h.unsavedMapLine = [] { return false; }; // settled above
     h.clipboardUsed = [this] { return clipboardUsed; };
     h.clearClipboard = [] { oboro::clearClipboard(); };
-    h.saveSearchHistory = [this](const std::string& path) { session.history.save(path, dialogs()); };
+    h.saveSearchHistory = [this](const std::string& path) { session.search().saveHistory(path); };
     h.configValues = [this] { return currentConfig(); };
     h.closeMainWindow = [this] { close(); };
     h.olderEditionInPlace = [] { return false; };

@@ -12,7 +12,6 @@
 #include "session/mapsession.h"
 #include "session/mousetools.h"
 #include "paint/paint.h"
-#include "search/municipalitysearch.h"
 #include "view/decorations.h"
 #include "view/display.h"
 #include "view/names.h"
@@ -100,7 +99,6 @@ public:
     const MainSwitches& switches;
     BackHistory& backHistory;
     PaintRecords& paintRecords;
-    MunicipalitySearch& search;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
     QString workFileName;
     QString legendFileName;

@@ -258,12 +258,13 @@ void TOpen::buildMapTools()
             setReduction(divisor);
     });
 
-    // Municipality search.
+    // Municipality search: the search box and its history follow the map's search.
     dataCheck_ = new TDataCheck(this);
     connect(Button9, &QPushButton::clicked, this, &TOpen::runSearch);
+    connect(&session.search(), &SearchController::changed, this, &TOpen::refreshControls);
 
     // The search history: the box's right-click menu and the main menu edit the
-    // session's list; refreshControls shows it in the drop-down.
+    // search's list; refreshControls shows it in the drop-down.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert); // the list is the session's history alone
     auto* historyMenu = new QMenu(this);
     historyMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -281,26 +282,18 @@ void TOpen::buildMapTools()
         const int i = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i < 0 || !dialogs().ask(deleteHistoryEntryQuestion(ComboBox1->itemText(i).toStdString())))
             return;
-        session.history.remove(i, dialogs());
-        refreshControls();
+        session.search().removeHistoryEntry(i);
     });
     connect(deleteAll, &QAction::triggered, this, [this] {
-        if (!dialogs().ask(deleteAllHistoryQuestion()))
-            return;
-        session.history.clear();
-        refreshControls();
+        if (dialogs().ask(deleteAllHistoryQuestion()))
+            session.search().clearHistory();
     });
-    connect(action("MClearHistory"), &QAction::triggered, this, [this] {
-        session.history.clear();
-        refreshControls();
-    });
+    connect(action("MClearHistory"), &QAction::triggered, &session.search(), &SearchController::clearHistory);
     const std::pair<const char*, HistoryOrder> orders[] = {{"MTimeOrder", HistoryOrder::Time},
                                                            {"MKanjiOrder", HistoryOrder::Text}};
     for (auto [name, order] : orders)
-        connect(action(name), &QAction::triggered, this, [this, order = order] {
-            session.history.setOrder(order, dialogs());
-            refreshControls();
-        });
+        connect(action(name), &QAction::triggered, this,
+                [this, order = order] { session.search().setHistoryOrder(order); });
     connect(action("N6"), &QAction::triggered, this, [this] {
         const QColor c = QColorDialog::getColor(qcolorOf(display.TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
         if (!c.isValid())
@@ -321,7 +314,7 @@ void TOpen::buildMapTools()
 
     // The designated-city and duplicate-name lists, read once.
     session.readNameLists();
-    session.history.load(programPath(kHistoryFileName), dialogs());
+    session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
     refreshControls();
 }
@@ -351,7 +344,7 @@ void TOpen::applyConfig()
     d.DoColor = config.DoColor;
     d.FunColor = config.FunColor;
     session.setDisplay(d);
-    session.history.restoreOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
+    session.search().restoreHistoryOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
     showTownPaintColor();
 }
 
@@ -374,7 +367,7 @@ ConfigValues TOpen::currentConfig() const
     c.KuColor = display.KuColor;
     c.DoColor = display.DoColor;
     c.FunColor = display.FunColor;
-    c.TimeOrder = session.history.order() == HistoryOrder::Time ? 1 : 0;
+    c.TimeOrder = session.search().history().order() == HistoryOrder::Time ? 1 : 0;
     return c;
 }
 
@@ -486,8 +479,7 @@ void TOpen::runSearch()
     if (session.painting())
         return;
     QString edName = ComboBox1->currentText();
-    const SearchSwitches sw{switches.searchPaint, switches.searchTotalArea};
-    const std::optional<SearchChoice> choice = chooseSearchPlace(this, search, *dataCheck_, &edName, store, sw);
+    const std::optional<SearchChoice> choice = chooseSearchPlace(this, session.search(), *dataCheck_, &edName);
     if (!choice)
         return; // the message has been shown; map, selection and drawing stay as they were
     rangeTimer_->stop();
@@ -634,7 +626,7 @@ void TOpen::refreshControls()
     Button11->setToolTip(QString::fromStdString(mode.hint));
     // The search history in the drop-down; the typed text stays.
     QStringList history;
-    for (const std::string& name : s.history.names())
+    for (const std::string& name : s.search().history().names())
         history << QString::fromStdString(name);
     QStringList shown;
     for (int i = 0; i < ComboBox1->count(); ++i)
@@ -647,13 +639,14 @@ void TOpen::refreshControls()
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setEditText(typed);
     }
-    for (auto [name, on] : {std::pair{"MTimeOrder", s.history.order() == HistoryOrder::Time},
-                            std::pair{"MKanjiOrder", s.history.order() == HistoryOrder::Text}}) {
+    const HistoryOrder order = s.search().history().order();
+    for (auto [name, on] : {std::pair{"MTimeOrder", order == HistoryOrder::Time},
+                            std::pair{"MKanjiOrder", order == HistoryOrder::Text}}) {
         const QSignalBlocker block(action(name));
         action(name)->setChecked(on);
     }
-    Label24->setText(QString::fromStdString(s.searchNameKind));
-    Label24->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(qcolorOf(s.searchNameKindColor).name()));
+    Label24->setText(QString::fromStdString(s.search().nameKind()));
+    Label24->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(qcolorOf(s.search().nameKindColor()).name()));
     showTownPaintColor();
 
     // The paint window shows the painting state.
