@@ -79,7 +79,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         circles.push_back(c);
     }
     if (!circles.empty())
-        session.circles.load(std::move(circles));
+        session.circles().load(std::move(circles));
 
     // The stamps of the symbol files, one file after the other; a refused file stops.
     if (!options.marks.isEmpty()) {

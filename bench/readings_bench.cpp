@@ -22,12 +22,12 @@ struct JapanWithReadings {
     {
         if (!openAllJapan(session, sink))
             return;
-        session.loadReadings(programPath(kReadingsFileName));
+        session.readings().load(programPath(kReadingsFileName));
         session.setSwitch(Switch::TownNames, true);
         session.setSwitch(Switch::DuplicateNames, false);
         session.setSwitch(Switch::Readings, true);
-        ok = session.toggleReadingsMap() && session.readingsMapShown() && session.picture().width() == 1800
-             && !session.nameList.empty();
+        ok = session.readings().toggleMap() && session.readings().mapShown() && session.picture().width() == 1800
+             && !session.readings().nameList().empty();
     }
 };
 
@@ -40,7 +40,7 @@ void BM_ReadingsRedrawAllJapan(benchmark::State& state)
     }
     for (auto _ : state)
         j.session.redraw();
-    state.counters["names"] = static_cast<double>(j.session.nameList.size());
+    state.counters["names"] = static_cast<double>(j.session.readings().nameList().size());
 }
 BENCHMARK(BM_ReadingsRedrawAllJapan)->Unit(benchmark::kMillisecond);
 
@@ -72,7 +72,7 @@ void BM_ReadingsNameList(benchmark::State& state)
     }
     MapSession& s = j.session;
     for (auto _ : state)
-        benchmark::DoNotOptimize(s.buildNameList());
+        benchmark::DoNotOptimize(s.readings().buildNameList());
 }
 BENCHMARK(BM_ReadingsNameList)->Unit(benchmark::kMillisecond);
 

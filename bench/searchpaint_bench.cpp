@@ -25,7 +25,7 @@ struct SearchedCity {
             return;
         session.setSizeFactor(3);
         session.setSwitch(Switch::SearchPaint, true);
-        const SearchResult r = session.search.find("浜松市", session.store(), {true, false});
+        const SearchResult r = session.search().find("浜松市");
         if (r.candidates.empty() || !session.showSearchResult(r, r.candidates.front(), "浜松市"))
             return;
         session.setMagnification(2); // the whole city in the picture

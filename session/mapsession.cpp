@@ -24,23 +24,23 @@ bool readWithLoader(MapStore& target, const std::vector<int>& areas, const LoadO
 
 MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(messages, parent)
 {
-    connect(this, &MapContext::switchChanged, this, &MapSession::switchFollowed);
+    // The views follow every switch that changes.
+    connect(this, &MapContext::switchChanged, this, [this] { emit changed(); });
     readMapFiles = readWithLoader;
     installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
     // export, each with its own fill targets.
     hooks_.paintReplay = paint_.replayLayer(&hooks_.paintBorderLines);
-    connect(&paint_, &PaintController::paintingStarts, this, [this] { overlay = {}; });
+    connect(&paint_, &PaintController::paintingStarts, this, &MapSession::clearMarks);
     // Painting gives its switches back when it ends: a legend made meanwhile stays on.
     connect(&legend_, &LegendController::madeWhilePainting, &paint_, &PaintController::keepLegendAfterPainting);
-    installMeasuringLayers();
-    installReadingsLayer();
+    hooks_.distanceCircles = circles_.layer();
+    hooks_.searchPaintWithArea = measure_.searchedAreaLayer();
+    connect(&measure_, &MeasureController::measuringStarted, this, &MapSession::clearMarks);
+    hooks_.readings = readings_.layer();
     hooks_.symbols = symbols_.layer();
     // Stamping switched on or off: a distance drag that was starting is abandoned.
-    connect(&symbols_, &SymbolController::stampingSwitched, this, [this] {
-        twoPoint.cancel();
-        overlay.measureLine.reset();
-    });
+    connect(&symbols_, &SymbolController::stampingSwitched, &measure_, &MeasureController::cancelTwoPoint);
     hooks_.legend = legend_.layer();
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = lines_.displayedLayer();
@@ -50,29 +50,12 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
         oboro::centreAt(view_, p.x(), p.y());
         emit viewChanged();
     });
-    hooks_.searchPaint = searchPaintLayer(search);
-    search.setHistoryRecorder([this](const std::string& typed) { history.add(typed, messages_); });
+    hooks_.searchPaint = search_.paintLayer();
 }
 
 MapSession::~MapSession() = default;
 
 // ----------------------------------------------------------------------------- switches
-
-void MapSession::switchFollowed(Switch s, bool on)
-{
-    switch (s) {
-    case Switch::Readings:
-        readingsSwitched(on);
-        break;
-    case Switch::SearchPaint:
-        if (on && search.last().valid && endsWithKu(search.last().name))
-            display_.wardBordersDotted = false; // solid ward borders hold the fill of a ward
-        break;
-    default:
-        break;
-    }
-    emit changed();
-}
 
 bool MapSession::switchOutsideRules(Switch s, bool on)
 {
@@ -92,15 +75,6 @@ void MapSession::useMapTool(MouseToolId t)
                           MouseToolId::RegionArea})
         tools_.set(m, m == t);
     emit toolsChanged();
-}
-
-bool MapSession::anyMapTool() const
-{
-    for (MouseToolId m : {MouseToolId::Range, MouseToolId::Centre, MouseToolId::Paint, MouseToolId::Path,
-                          MouseToolId::RegionArea})
-        if (toolArmed(m))
-            return true;
-    return false;
 }
 
 void MapSession::setWgs(bool on)
@@ -142,7 +116,7 @@ void MapSession::prepareNewSelection()
     mapShown_ = false;
     paint_.stopForNewSelection();
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     rangeRefused = false;
     // The next map starts from the standard view, whatever this one was zoomed to.
     view_.viewRestore = false;
@@ -198,14 +172,14 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     canvas_.resize(view_.imageSide, view_.imageSide, display_.BackColor);
     const ViewSetUp su = SetUpView(view_, store_, static_cast<int>(areas.size()));
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     backHistory = BackHistory{};
     applyRules(Switch::Labels, false);
     labels_.resetForNewMap();
     duplicateNamesUsable_ = su.doubleNameEnabled;
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);
-    tools.kanaOnly = false;
+    readings_.newSelection();
 
     display_.wardBorders = true;
     display_.wardNames = true;
@@ -239,7 +213,7 @@ bool MapSession::standardRange()
     applyRules(Switch::TownBorders, true);
     switches_.drawingEnabled = was;
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     rangeRefused = false;
     if (!store_.selectedAreas.empty()) {
         switches_.drawingEnabled = false;
@@ -334,7 +308,7 @@ void MapSession::move(MoveDirection d)
 
 void MapSession::armCentre()
 {
-    if (viewLocked() || !mapShown_ || measuring())
+    if (viewLocked() || !mapShown_ || measure_.measuring())
         return;
     useMapTool(MouseToolId::Centre);
     emit changed();
@@ -452,7 +426,7 @@ MouseToolId MapSession::activeMouseTool() const
         return MouseToolId::LegendDrag;
     if (scaleBarDragging)
         return MouseToolId::ScaleBarDrag;
-    if (twoPoint.dragging())
+    if (measure_.twoPoint().dragging())
         return MouseToolId::Navigate;
     return armedMouseTool();
 }
@@ -469,7 +443,7 @@ MouseToolId MapSession::armedMouseTool() const
         return MouseToolId::Range;
     if (toolArmed(MouseToolId::Stamp))
         return MouseToolId::Stamp;
-    if (circles.pickingCentre())
+    if (toolArmed(MouseToolId::CircleCentre))
         return MouseToolId::CircleCentre;
     if (toolArmed(MouseToolId::MapLine))
         return MouseToolId::MapLine;
@@ -519,15 +493,13 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
         return false;
     const bool was = switches_.drawingEnabled;
     switches_.drawingEnabled = false;
-    const SearchShow s = search.show(r, chosen, typedText, store_, view_,
-                                     LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders},
-                                     SearchSwitches{switches_.searchPaint, switches_.searchTotalArea}, messages_);
+    const SearchShow s = search_.show(r, chosen, typedText, store_, view_);
     if (!s.ok) {
         switches_.drawingEnabled = was;
         return false;
     }
     useMapTool(MouseToolId::Navigate);
-    overlay = {};
+    clearMarks();
     backHistory = BackHistory{};
     view_.rangeDragging = false;
     view_.rangeApplied = false;
@@ -546,10 +518,6 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
     display_.wardNames = s.wardNames;
     display_.wardBorders = s.wardBorders;
     display_.wardBordersDotted = s.wardBordersDotted;
-    searchText = s.searchName;
-    tools.searchName = s.searchName;
-    searchNameKind = s.nameKind;
-    searchNameKindColor = s.nameKindColor;
     // The paint records stay: they are in map units and come back with the next paint.
     mapShown_ = true;
     switches_.drawingEnabled = true;
@@ -570,17 +538,6 @@ void MapSession::draw()
     drawing_ = true;
     emit aboutToDraw();
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
-    // A new picture: an unfinished path and a distance drag are abandoned (a sampled
-    // path ends with its mode; a clicked one starts again from its first point).
-    const bool wasSampling = path.sampling();
-    path.reset();
-    if (wasSampling && toolArmed(MouseToolId::Path))
-        useMapTool(MouseToolId::Navigate);
-    overlay.path = path.band();
-    twoPoint.cancel();
-    overlay.measureLine.reset();
-    searchedArea.reset();
-    tools.distanceCircles = circles.controls.shown; // 距離円表示
     sceneOfFeatures(tools);
     const RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
     const DrawResult r = DrawMap(ctx, PrepareDrawing(view_, switches_), hooks_);
@@ -588,11 +545,9 @@ void MapSession::draw()
     // While painting the fills are replayed after the map, then the names go on top.
     if (r.drawn)
         paint_.drawOverMap(ctx, hooks_);
-    if (r.drawn)
-        circles.mapDrawn();
     // A searched ward that was painted keeps its borders solid from the next drawing on.
     if (r.mapDrawn && switches_.searchPaint
-        && (switches_.searchTotalArea ? searchedArea && searchedArea->wardName : searchPaintsAWard(search.last())))
+        && (switches_.searchTotalArea ? measure_.searchedAWard() : searchPaintsAWard(search_.last())))
         display_.wardBordersDotted = false;
     lastDraw_ = r;
     drawing_ = false;
@@ -603,12 +558,42 @@ void MapSession::draw()
     if (r.drawn)
         mapShown_ = true;
     emit drawn(r);
-    if (searchedArea)
-        afterSearchedArea();
+    measure_.afterDrawing();
+}
+
+void MapSession::clearMarks()
+{
+    overlay = {};
+    readings_.clearMarks();
+    measure_.clearMarks();
+}
+
+MeasureHooks MapSession::measureHooks()
+{
+    MeasureHooks h;
+    h.showWait = [this](const std::string& text) {
+        if (hooks_.showPleaseWait)
+            hooks_.showPleaseWait(text);
+    };
+    h.hideWait = [this] {
+        if (hooks_.hidePleaseWait)
+            hooks_.hidePleaseWait();
+    };
+    h.measureLand = [this] { return measureDisplayedLand(switches_, [this] { redraw(); }, canvas_, view_); };
+    h.magnify = [this](int magCount) {
+        view_.magCount = magCount;
+        redraw();
+        emit changed();
+    };
+    return h;
 }
 
 void MapSession::sceneOfFeatures(ToolSwitches& t) const
 {
+    t.searchName = search_.searchedName();
+    t.distanceCircles = circles_.shown(); // 距離円表示
+    t.kanaOnly = readings_.kanaOnly();
+    t.readingsMap = readings_.mapShown();
     t.paintBorderLines = lines_.paintBorders();
     t.lineFilesListed = lines_.displayedListed();
     t.lineEditorShowsEdited = lines_.editedLineShown();
@@ -626,15 +611,11 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     sceneOfFeatures(t);
     paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
-    t.distanceCircles = circles.controls.shown;
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     const DecorationState keptDecorations = decorations_;
-    const std::string keptCircleStatus = circles.status;
     const MapScene scene{store_, view_, display_, sw, t, hooks_};
     auto result = f(scene);
     decorations_ = keptDecorations;
-    circles.status = keptCircleStatus;
-    searchedArea.reset(); // the figures belong to the open map, not to this picture
     return result;
 }
 

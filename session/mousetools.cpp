@@ -38,27 +38,26 @@ void paintPlacedText(QPainter& p, const PlacedText& t)
 class NavigateTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
-    void press(QPoint p) override { session_.startTwoPoint(p); }
+    void press(QPoint p) override { session_.measure().startTwoPoint(p); }
     void move(QPoint p) override
     {
-        session_.dragTwoPoint(p);
+        session_.measure().dragTwoPoint(p);
         MouseTool::move(p);
     }
     void release(QPoint p) override
     {
-        if (session_.twoPoint.dragging())
-            session_.endTwoPoint(p);
+        if (session_.measure().twoPoint().dragging())
+            session_.measure().endTwoPoint(p);
     }
     void paintOverlay(QPainter& p) const override
     {
-        const Overlay& o = session_.overlay;
-        if (o.measureLine) {
+        if (const std::optional<QLine>& line = session_.measure().distanceLine()) {
             rubberPen(p);
-            p.drawLine(*o.measureLine);
+            p.drawLine(*line);
         }
         // The reading of the name under the pointer, as the map writes its texts.
-        if (o.hoverReading)
-            paintPlacedText(p, *o.hoverReading);
+        if (const std::optional<PlacedText>& hover = session_.readings().hoverReading())
+            paintPlacedText(p, *hover);
     }
 };
 
@@ -98,7 +97,7 @@ public:
     void press(QPoint p) override
     {
         host_.busy(true);
-        session_.regionAreaClick(p);
+        session_.measure().regionAreaClick(p);
         host_.busy(false);
     }
     void doubleClick() override {}
@@ -112,16 +111,16 @@ public:
     void press(QPoint p) override
     {
         // A sampled path takes no clicks once it has begun.
-        if (session_.pathAutomatic && session_.path.count() > 0)
+        if (measure().pathAutomatic() && measure().path().count() > 0)
             return;
-        host_.pathChanged(session_.pathClick(p));
+        host_.pathChanged(measure().pathClick(p));
     }
     void move(QPoint p) override
     {
-        if (session_.pathAutomatic) {
-            session_.pathMove(p);
-        } else if (session_.path.count() > 0) {
-            session_.pathMove(p);
+        if (measure().pathAutomatic()) {
+            measure().pathMove(p);
+        } else if (measure().path().count() > 0) {
+            measure().pathMove(p);
             host_.pointerReadout(p);
         } else {
             MouseTool::move(p);
@@ -129,20 +128,23 @@ public:
     }
     void doubleClick() override
     {
-        if (session_.path.sampling() || session_.path.count() > 0)
-            host_.pathChanged(session_.pathDoubleClick());
+        if (measure().path().sampling() || measure().path().count() > 0)
+            host_.pathChanged(measure().pathDoubleClick());
         else
             MouseTool::doubleClick();
     }
     void paintOverlay(QPainter& p) const override
     {
-        const PathMeasurer::Band& band = session_.overlay.path;
+        const PathMeasurer::Band& band = session_.measure().pathBand();
         if (band.points.size() < 2)
             return;
         p.setPen(QPen(qcolorOf(band.color), kPathPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(band.points.data(), static_cast<int>(band.points.size()));
     }
+
+private:
+    MeasureController& measure() const { return session_.measure(); }
 };
 
 // 範囲指定: a square dragged from its corner becomes the next view.
@@ -279,11 +281,10 @@ private:
 class CircleCentreTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
-    void press(QPoint p) override { session_.circleCentreAt(p); }
+    void press(QPoint p) override { session_.circles().pickAt(p); }
     void move(QPoint p) override
     {
-        session_.circlePointerAt(p);
-        host_.circlesChanged();
+        session_.circles().pointerAt(p);
         host_.pointerReadout(p);
     }
 };
@@ -340,10 +341,8 @@ private:
 void MouseTool::move(QPoint p)
 {
     host_.pointerReadout(p);
-    if (session_.switches().readings) {
-        session_.readingsHover(p);
-        host_.readingsChanged();
-    }
+    if (session_.switches().readings)
+        session_.readings().hover(p);
 }
 
 MouseTools::MouseTools(MapSession& session, ToolHost& host) : session_(session)
@@ -410,7 +409,7 @@ void MouseTools::paintOverlay(QPainter& p) const
     for (const auto& t : tools_)
         t->paintOverlay(p);
     // The readings list's current name, on yellow.
-    for (const PlacedText& t : session_.overlay.nameHighlight)
+    for (const PlacedText& t : session_.readings().highlight())
         paintPlacedText(p, t);
 }
 

@@ -31,9 +31,6 @@ public:
     virtual void rangeReleased(QPoint corner, int side) = 0;
     // A range was applied: the panel's title goes back to the distance.
     virtual void rangeApplied() = 0;
-    // The circle centre readout and the reading under the pointer changed.
-    virtual void circlesChanged() = 0;
-    virtual void readingsChanged() = 0;
 };
 
 class MouseTool {

@@ -168,8 +168,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
       view(session.view()),
       display(session.display()),
       switches(session.switches()),
-      backHistory(session.backHistory),
-      search(session.search)
+      backHistory(session.backHistory)
 {
     setObjectName(QStringLiteral("TOpen"));
     registerCustomCursors();
@@ -763,14 +762,14 @@ bool TOpen::exitProgram()
     h.unsavedMapLine = [] { return false; }; // settled above
     h.clipboardUsed = [this] { return clipboardUsed; };
     h.clearClipboard = [] { oboro::clearClipboard(); };
-    h.saveSearchHistory = [this](const std::string& path) { session.history.save(path, dialogs()); };
+    h.saveSearchHistory = [this](const std::string& path) { session.search().saveHistory(path); };
     h.configValues = [this] { return currentConfig(); };
     h.closeMainWindow = [this] { close(); };
     h.olderEditionInPlace = [] { return false; };
     return ExitProgram(h, dialogs()) != ExitOutcome::Cancelled;
 }
 
-void TOpen::toggleReadoutMode() { session.toggleReadoutMode(); }
+void TOpen::toggleReadoutMode() { session.measure().toggleReadoutMode(); }
 
 // ----------------------------------------------------------------------------- shell
 

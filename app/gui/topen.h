@@ -11,7 +11,6 @@
 #include "app/config.h"
 #include "session/mapsession.h"
 #include "session/mousetools.h"
-#include "search/municipalitysearch.h"
 #include "view/decorations.h"
 #include "view/display.h"
 #include "view/names.h"
@@ -98,7 +97,6 @@ public:
     const DisplayState& display;
     const MainSwitches& switches;
     BackHistory& backHistory;
-    MunicipalitySearch& search;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
     QString workFileName;
     QString legendFileName;
@@ -273,8 +271,6 @@ private:
     void rangeLength(float km) override;
     void rangeReleased(QPoint corner, int side) override;
     void rangeApplied() override;
-    void circlesChanged() override;
-    void readingsChanged() override;
     void afterDrawing(const DrawResult& r);
     void bindSwitch(QCheckBox* box, Switch s);
     // The main window's drawing switch boxes and the switch each shows.

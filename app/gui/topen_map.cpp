@@ -6,7 +6,6 @@
 #include "common/gui/controls.h"
 #include "app/gui/tkbtn.h"
 #include "app/gui/topen.h"
-#include "names/gui/tyomi.h"
 #include "app/gui/tprintsave.h"
 #include "app/exitsequence.h"
 #include "common/gui/updown.h"
@@ -115,29 +114,30 @@ void TOpen::buildMapTools()
     mouseTools_ = std::make_unique<MouseTools>(session, static_cast<ToolHost&>(*this));
     pathTimer_ = new QTimer(this);
     pathTimer_->setInterval(kSamplingIntervalMs);
-    connect(pathTimer_, &QTimer::timeout, this, [this] { pathChanged(session.pathTick()); });
-    connect(&session, &MapSession::panelUpdated, this, &TOpen::applyPanel);
-    connect(BtnMulti, &QPushButton::clicked, &session, &MapSession::startPath);
-    connect(Button14, &QPushButton::clicked, &session, &MapSession::regionAreaButton);
+    MeasureController& measure = session.measure();
+    connect(pathTimer_, &QTimer::timeout, this, [this] { pathChanged(session.measure().pathTick()); });
+    connect(&measure, &MeasureController::panelUpdated, this, &TOpen::applyPanel);
+    connect(&measure, &MeasureController::changed, this, &TOpen::refreshControls);
+    connect(BtnMulti, &QPushButton::clicked, &measure, &MeasureController::startPath);
+    connect(Button14, &QPushButton::clicked, &measure, &MeasureController::regionAreaButton);
     connect(CBTimer, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session.setPathAutomatic(on);
+            session.measure().setPathAutomatic(on);
     });
     connect(CBNokori, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session.landArea = on;
+            session.measure().setLandArea(on);
     });
     connect(CBChiri, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
-            session.armWebMap(on);
+            session.measure().armWebMap(on);
     });
     openAddress = [](const std::string& address) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
     };
 
-    // Distance circles: the window works on the session's circle sets.
-    kyori_ = new TKyori(session.circles, dialogs(), [this](const Message& m) { return dialogs().ask(m); }, this);
-    connect(kyori_, &TKyori::outcome, &session, &MapSession::applyCircleOutcome);
+    // Distance circles: the window works on the map's circle sets.
+    kyori_ = new TKyori(session.circles(), [this](const Message& m) { return dialogs().ask(m); }, this);
     connect(Button13, &QPushButton::clicked, kyori_, &TKyori::openFromMainWindow);
     buildSymbolTools();
     connect(action("MKyori"), &QAction::triggered, kyori_, &TKyori::openForPicking);
@@ -245,12 +245,13 @@ void TOpen::buildMapTools()
             setReduction(divisor);
     });
 
-    // Municipality search.
+    // Municipality search: the search box and its history follow the map's search.
     dataCheck_ = new TDataCheck(this);
     connect(Button9, &QPushButton::clicked, this, &TOpen::runSearch);
+    connect(&session.search(), &SearchController::changed, this, &TOpen::refreshControls);
 
     // The search history: the box's right-click menu and the main menu edit the
-    // session's list; refreshControls shows it in the drop-down.
+    // search's list; refreshControls shows it in the drop-down.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert); // the list is the session's history alone
     auto* historyMenu = new QMenu(this);
     historyMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -268,26 +269,18 @@ void TOpen::buildMapTools()
         const int i = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i < 0 || !dialogs().ask(deleteHistoryEntryQuestion(ComboBox1->itemText(i).toStdString())))
             return;
-        session.history.remove(i, dialogs());
-        refreshControls();
+        session.search().removeHistoryEntry(i);
     });
     connect(deleteAll, &QAction::triggered, this, [this] {
-        if (!dialogs().ask(deleteAllHistoryQuestion()))
-            return;
-        session.history.clear();
-        refreshControls();
+        if (dialogs().ask(deleteAllHistoryQuestion()))
+            session.search().clearHistory();
     });
-    connect(action("MClearHistory"), &QAction::triggered, this, [this] {
-        session.history.clear();
-        refreshControls();
-    });
+    connect(action("MClearHistory"), &QAction::triggered, &session.search(), &SearchController::clearHistory);
     const std::pair<const char*, HistoryOrder> orders[] = {{"MTimeOrder", HistoryOrder::Time},
                                                            {"MKanjiOrder", HistoryOrder::Text}};
     for (auto [name, order] : orders)
-        connect(action(name), &QAction::triggered, this, [this, order = order] {
-            session.history.setOrder(order, dialogs());
-            refreshControls();
-        });
+        connect(action(name), &QAction::triggered, this,
+                [this, order = order] { session.search().setHistoryOrder(order); });
     connect(action("N6"), &QAction::triggered, this, [this] {
         const QColor c = QColorDialog::getColor(qcolorOf(display.TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
         if (!c.isValid())
@@ -308,7 +301,7 @@ void TOpen::buildMapTools()
 
     // The designated-city and duplicate-name lists, read once.
     session.readNameLists();
-    session.history.load(programPath(kHistoryFileName), dialogs());
+    session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
     refreshControls();
 }
@@ -337,7 +330,7 @@ void TOpen::applyConfig()
     d.DoColor = config.DoColor;
     d.FunColor = config.FunColor;
     session.setDisplay(d);
-    session.history.restoreOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
+    session.search().restoreHistoryOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
     showTownPaintColor();
 }
 
@@ -360,7 +353,7 @@ ConfigValues TOpen::currentConfig() const
     c.KuColor = display.KuColor;
     c.DoColor = display.DoColor;
     c.FunColor = display.FunColor;
-    c.TimeOrder = session.history.order() == HistoryOrder::Time ? 1 : 0;
+    c.TimeOrder = session.search().history().order() == HistoryOrder::Time ? 1 : 0;
     return c;
 }
 
@@ -470,8 +463,7 @@ void TOpen::runSearch()
     if (session.painting())
         return;
     QString edName = ComboBox1->currentText();
-    const SearchSwitches sw{switches.searchPaint, switches.searchTotalArea};
-    const std::optional<SearchChoice> choice = chooseSearchPlace(this, search, *dataCheck_, &edName, store, sw);
+    const std::optional<SearchChoice> choice = chooseSearchPlace(this, session.search(), *dataCheck_, &edName);
     if (!choice)
         return; // the message has been shown; map, selection and drawing stay as they were
     rangeTimer_->stop();
@@ -554,7 +546,7 @@ void TOpen::refreshControls()
     setControlEnabled("N16", viewUsable);
     setControlEnabled("N3", viewUsable);
     setControlEnabled("N2", viewUsable);
-    setControlEnabled("MKyori", viewUsable && !s.measuring());
+    setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
     setControlEnabled("MSaveImage", viewUsable);
     setControlEnabled("MPrintSave", viewUsable);
     for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})
@@ -583,18 +575,17 @@ void TOpen::refreshControls()
     }
     Button14->setText(areaMode ? QStringLiteral("終り") : QStringLiteral("面積"));
     Button14->setToolTip(areaMode ? QStringLiteral("面積測定終了") : QStringLiteral("測定領域をクリック"));
-    setQuietly(CBTimer, s.pathAutomatic);
-    setQuietly(CBNokori, s.landArea);
+    setQuietly(CBTimer, s.measure().pathAutomatic());
+    setQuietly(CBNokori, s.measure().landArea());
     setQuietly(CBChiri, s.toolArmed(MouseToolId::WebMap));
     if (pathMode)
         MapImage->setCursor(measuringCursor(kPathMarkOffset));
-    else if (s.circles.pickingCentre())
+    else if (s.toolArmed(MouseToolId::CircleCentre))
         MapImage->setCursor(customCursor(301));
     else if (s.symbols().stampingArmed())
         MapImage->setCursor(stampCursor());
     else
         MapImage->unsetCursor();
-    kyori_->refresh();
     refreshSymbolControls();
     setControlEnabled("MAutoLabel", viewUsable);
     setControlEnabled("MOldLabel", viewUsable && switches.preMergerBorders);
@@ -610,12 +601,12 @@ void TOpen::refreshControls()
     }
 
     // Readout mode and the searched name's kind.
-    const ReadoutModeTexts mode = readoutModeTexts(s.readoutInMapUnits);
+    const ReadoutModeTexts mode = readoutModeTexts(s.measure().readoutInMapUnits());
     Button11->setText(QString::fromStdString(mode.caption));
     Button11->setToolTip(QString::fromStdString(mode.hint));
     // The search history in the drop-down; the typed text stays.
     QStringList history;
-    for (const std::string& name : s.history.names())
+    for (const std::string& name : s.search().history().names())
         history << QString::fromStdString(name);
     QStringList shown;
     for (int i = 0; i < ComboBox1->count(); ++i)
@@ -628,13 +619,14 @@ void TOpen::refreshControls()
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setEditText(typed);
     }
-    for (auto [name, on] : {std::pair{"MTimeOrder", s.history.order() == HistoryOrder::Time},
-                            std::pair{"MKanjiOrder", s.history.order() == HistoryOrder::Text}}) {
+    const HistoryOrder order = s.search().history().order();
+    for (auto [name, on] : {std::pair{"MTimeOrder", order == HistoryOrder::Time},
+                            std::pair{"MKanjiOrder", order == HistoryOrder::Text}}) {
         const QSignalBlocker block(action(name));
         action(name)->setChecked(on);
     }
-    Label24->setText(QString::fromStdString(s.searchNameKind));
-    Label24->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(qcolorOf(s.searchNameKindColor).name()));
+    Label24->setText(QString::fromStdString(s.search().nameKind()));
+    Label24->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(qcolorOf(s.search().nameKindColor()).name()));
     showTownPaintColor();
 
     for (const QString& name : awaitingToolWindows())
@@ -760,7 +752,7 @@ void TOpen::openWebMap(QPoint pixel)
     keisoku_->setText(QString::fromUtf8(kWebMapWaitText));
     keisoku_->show();
     keisoku_->repaint();
-    const std::string address = session.webMapClick(pixel);
+    const std::string address = session.measure().webMapClick(pixel);
     const bool opened = openAddress && openAddress(address);
     keisoku_->hide();
     if (!opened)
@@ -778,7 +770,7 @@ void TOpen::busy(bool on)
 void TOpen::pointerReadout(QPoint pixel)
 {
     // While a symbol is armed the point is where the stamp would land.
-    const PanelUpdate u = readoutAt(view, session.symbols().readoutPoint(pixel), session.readoutInMapUnits);
+    const PanelUpdate u = readoutAt(view, session.symbols().readoutPoint(pixel), session.measure().readoutInMapUnits());
     Label13->setText(QString::fromStdString(u.latitudeLine.value_or(std::string())));
     Label14->setText(QString::fromStdString(u.longitudeLine.value_or(std::string())));
 }
@@ -795,10 +787,6 @@ void TOpen::rangeReleased(QPoint corner, int side)
 }
 
 void TOpen::rangeApplied() { Label17->setText(QStringLiteral("距離")); }
-
-void TOpen::circlesChanged() { kyori_->refresh(); }
-
-void TOpen::readingsChanged() { yomi_->refresh(); }
 
 void TOpen::mapPress(int x, int y, Qt::MouseButton button)
 {
@@ -845,7 +833,7 @@ void TOpen::closeEvent(QCloseEvent* e)
 
 void TOpen::mapWheel(int delta, Qt::KeyboardModifiers modifiers)
 {
-    if (!session.mapShown() || delta == 0 || session.painting() || session.measuring())
+    if (!session.mapShown() || delta == 0 || session.painting() || session.measure().measuring())
         return;
     const bool down = delta < 0;
     if (modifiers & Qt::ShiftModifier)

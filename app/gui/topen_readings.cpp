@@ -15,31 +15,27 @@ namespace oboro {
 
 void TOpen::buildReadingsWindows()
 {
-    yomi_ = new TYomi(session, this);
-    yomiList_ = new TYomiList(session, this);
-    session.loadReadings(programPath(kReadingsFileName));
+    yomi_ = new TYomi(session.readings(), session, this);
+    yomiList_ = new TYomiList(session.readings(), session, this);
+    session.readings().load(programPath(kReadingsFileName));
 
     connect(yomi_, &TYomi::nameListRequested, this, [this] {
         if (!yomiList_->isVisible())
             placeBeside(yomiList_, this, yomi_->frameGeometry().height() + 8);
         yomiList_->showList();
     });
-    connect(yomiList_, &TYomiList::highlighted, this, [this] {
-        MapImage->update();
-        yomi_->refresh();
-    });
     connect(CBYomi, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_ && on && session.switches().readings)
             showReadingsWindow();
     });
-    // 読み off (by hand or by a switch chain) closes both windows.
-    connect(&session, &MapSession::changed, this, [this] {
+    // 読み off (by hand or by a switch chain) closes both windows; the reading under the
+    // pointer and the list's name are painted over the map.
+    connect(&session.readings(), &ReadingsController::changed, this, [this] {
         if (!session.switches().readings) {
             yomi_->hide();
             yomiList_->hide();
-        } else {
-            yomi_->refresh();
         }
+        MapImage->update();
     });
     connect(ken_, &TKen::nameListRequested, this, [this](int) { showNameList(); });
     connect(settei_, &TSettei::townNameListRequested, this, &TOpen::showNameList);
@@ -47,7 +43,7 @@ void TOpen::buildReadingsWindows()
 
 void TOpen::showNameList()
 {
-    if (!session.openNameList())
+    if (!session.readings().openNameList())
         return;
     showReadingsWindow();
     if (!yomiList_->isVisible())
@@ -57,7 +53,6 @@ void TOpen::showNameList()
 
 void TOpen::showReadingsWindow()
 {
-    yomi_->refresh();
     if (!yomi_->isVisible())
         placeBeside(yomi_, this);
     yomi_->show();

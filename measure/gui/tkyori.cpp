@@ -3,6 +3,7 @@
 #include "common/gui/controls.h"
 
 #include "common/gui/updown.h"
+#include "measure/circlecontroller.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -18,8 +19,8 @@
 
 namespace oboro {
 
-TKyori::TKyori(DistanceCircleModel& model, MessageSink& sink, std::function<bool(const Message&)> ask, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model), sink_(sink), ask_(std::move(ask))
+TKyori::TKyori(CircleController& circles, std::function<bool(const Message&)> ask, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), circles_(circles), ask_(std::move(ask))
 {
     setObjectName(QStringLiteral("TKyori"));
     setWindowTitle(QStringLiteral("　距離円（同心円）"));
@@ -126,87 +127,70 @@ TKyori::TKyori(DistanceCircleModel& model, MessageSink& sink, std::function<bool
     status->addWidget(Label12);
     top->addLayout(status);
 
-    // Every control hands its change to the model; the map follows what it answers.
+    // Every control hands its change to the controller; the window follows what it shows.
     connect(Button1, &QPushButton::clicked, this, [this] {
         readTypedTexts();
-        apply(model_.startCentre(sink_));
+        circles_.startCentre();
     });
     connect(Button2, &QPushButton::clicked, this, [this] {
-        apply(model_.close());
+        circles_.close();
         hide();
     });
-    connect(Button4, &QPushButton::clicked, this, [this] { apply(model_.deleteAll(sink_, ask_)); });
+    connect(Button4, &QPushButton::clicked, this, [this] { circles_.deleteAll(ask_); });
     connect(Button3, &QPushButton::clicked, this, [this] {
         if (!chooseColor)
             return;
-        if (const std::optional<Color> c = chooseColor(model_.currentColor))
-            apply(model_.setColor(*c));
+        if (const std::optional<Color> c = chooseColor(circles_.model().currentColor))
+            circles_.setColor(*c);
     });
     for (int i = 0; i < 6; ++i)
         connect(radius[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !refreshing_) {
                 readTypedTexts();
-                apply(model_.setRadiusChoice(i, sink_));
+                circles_.setRadiusChoice(i);
             }
         });
     connect(Edit3, &QLineEdit::editingFinished, this, [this] {
         if (refreshing_)
             return;
         readTypedTexts();
-        if (model_.controls.radiusChoice == kTypedRadiusChoice)
-            apply(model_.setRadiusChoice(kTypedRadiusChoice, sink_));
+        if (circles_.model().controls.radiusChoice == kTypedRadiusChoice)
+            circles_.setRadiusChoice(kTypedRadiusChoice);
     });
-    const auto liveEdit = [this](QCheckBox* box, std::function<CircleOutcome(bool)> change) {
-        connect(box, &QCheckBox::toggled, this, [this, change = std::move(change)](bool on) {
+    const auto liveEdit = [this](QCheckBox* box, void (CircleController::*change)(bool)) {
+        connect(box, &QCheckBox::toggled, this, [this, change](bool on) {
             if (!refreshing_)
-                apply(change(on));
+                (circles_.*change)(on);
         });
     };
-    liveEdit(CheckBox1, [this](bool on) { return model_.setConcentric(on); });
-    liveEdit(CheckBox2, [this](bool on) { return model_.setCentreMark(on); });
-    liveEdit(CheckBox3, [this](bool on) { return model_.setLabels(on); });
-    liveEdit(CheckBox4, [this](bool on) { return model_.setShown(on); });
-    liveEdit(CheckBox5, [this](bool on) { return model_.setFixedSize(on); });
-    connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) {
-        if (refreshing_)
-            return;
-        model_.setAddMode(on);
-        refresh();
-    });
-    connect(CBCenter, &QCheckBox::toggled, this, [this](bool on) {
-        if (refreshing_)
-            return;
-        model_.setTypedCentre(on);
-        refresh();
-    });
-    connect(CBGSICorCircle, &QCheckBox::toggled, this, [this](bool on) { model_.controls.gsiCorrection = on; });
-    connect(UpDown1, &TUpDown::clicked, this, [this](bool) { apply(model_.setWidth(UpDown1->position())); });
-    connect(UpDown2, &TUpDown::clicked, this, [this](bool) { apply(model_.setFontSize(UpDown2->position())); });
-    // Typed texts reach the model as they are typed, so a refresh never takes them back.
+    liveEdit(CheckBox1, &CircleController::setConcentric);
+    liveEdit(CheckBox2, &CircleController::setCentreMark);
+    liveEdit(CheckBox3, &CircleController::setLabels);
+    liveEdit(CheckBox4, &CircleController::setShown);
+    liveEdit(CheckBox5, &CircleController::setFixedSize);
+    liveEdit(CheckBox6, &CircleController::setAddMode);
+    liveEdit(CBCenter, &CircleController::setTypedCentre);
+    connect(CBGSICorCircle, &QCheckBox::toggled, &circles_, &CircleController::setGsiCorrection);
+    connect(UpDown1, &TUpDown::clicked, this, [this](bool) { circles_.setWidth(UpDown1->position()); });
+    connect(UpDown2, &TUpDown::clicked, this, [this](bool) { circles_.setFontSize(UpDown2->position()); });
+    // Typed texts reach the controller as they are typed, so a refresh never takes them back.
     for (QLineEdit* e : {EdLon, EdLat, Edit3})
         connect(e, &QLineEdit::textEdited, this, [this] { readTypedTexts(); });
+    connect(&circles_, &CircleController::changed, this, &TKyori::refresh);
 
     refresh();
 }
 
 void TKyori::readTypedTexts()
 {
-    model_.controls.lonText = EdLon->text().toStdString();
-    model_.controls.latText = EdLat->text().toStdString();
-    model_.controls.typedRadius = Edit3->text().toStdString();
-}
-
-void TKyori::apply(const CircleOutcome& o)
-{
-    refresh();
-    emit outcome(o);
-    refresh(); // the drawing updates the status line
+    circles_.setTypedTexts(EdLon->text().toStdString(), EdLat->text().toStdString(), Edit3->text().toStdString());
 }
 
 void TKyori::refresh()
 {
     refreshing_ = true;
-    const CircleControls& c = model_.controls;
+    const DistanceCircleModel& model = circles_.model();
+    const CircleControls& c = model.controls;
     for (int i = 0; i < 6; ++i) {
         const QSignalBlocker block(radius[i]);
         radius[i]->setChecked(c.radiusChoice == i);
@@ -227,43 +211,41 @@ void TKyori::refresh()
     EdLon->setText(QString::fromStdString(c.lonText));
     EdLat->setText(QString::fromStdString(c.latText));
     QPixmap swatch(Image1->size());
-    swatch.fill(qcolorOf(model_.currentColor));
+    swatch.fill(qcolorOf(model.currentColor));
     Image1->setPixmap(swatch);
 
     // The look of a set can be changed once a centre is set; 距離円表示 and 追加円 as
     // soon as there are sets.
-    const bool settings = model_.settingsEnabled();
-    const bool sets = model_.count() > 0;
+    const bool settings = model.settingsEnabled();
+    const bool sets = model.count() > 0;
     for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup1, CheckBox1, CheckBox2, CheckBox3, UpDown1, UpDown2,
                                                       Button3, Edit1, Edit2})
         w->setEnabled(settings);
     CheckBox4->setEnabled(settings || sets);
     CheckBox6->setEnabled(settings || sets);
 
-    Label12->setText(QString::fromStdString(model_.countText()));
-    Label6->setText(QString::fromStdString(model_.status));
-    Label1->setText(QStringLiteral("中心 x ") + QString::fromStdString(model_.centreXText));
-    Label2->setText(QStringLiteral("中心 y ") + QString::fromStdString(model_.centreYText));
-    Label7->setText(model_.lonLabel.empty() ? QStringLiteral("経度") : QString::fromStdString(model_.lonLabel));
-    Label8->setText(model_.latLabel.empty() ? QStringLiteral("緯度") : QString::fromStdString(model_.latLabel));
+    Label12->setText(QString::fromStdString(model.countText()));
+    Label6->setText(QString::fromStdString(model.status));
+    Label1->setText(QStringLiteral("中心 x ") + QString::fromStdString(model.centreXText));
+    Label2->setText(QStringLiteral("中心 y ") + QString::fromStdString(model.centreYText));
+    Label7->setText(model.lonLabel.empty() ? QStringLiteral("経度") : QString::fromStdString(model.lonLabel));
+    Label8->setText(model.latLabel.empty() ? QStringLiteral("緯度") : QString::fromStdString(model.latLabel));
     refreshing_ = false;
 }
 
 void TKyori::openFromMainWindow()
 {
     readTypedTexts();
-    const DistanceCircleModel::MainButton b = model_.openFromMainWindow(sink_);
+    circles_.openFromMainWindow();
     show();
     raise();
-    apply(b.outcome);
 }
 
 void TKyori::openForPicking()
 {
-    model_.openForPicking();
+    circles_.openForPicking(); // the map's circle centre tool is armed
     show();
     raise();
-    apply(CircleOutcome{}); // the map's cursor follows the picking
 }
 
 } // namespace oboro

@@ -1,9 +1,9 @@
 #pragma once
 // The distance circle window: the radius or interval, the look of the next circle set,
 // the centre picked on the map or typed as latitude and longitude, and the list of sets.
-// The circle sets and the controls' values live in the open map's DistanceCircleModel;
-// this window shows them and hands every change to the model. What the map must do
-// afterwards (redraw, draw the sets over the picture) goes out through `outcome`.
+// The circle sets and the controls' values live in the map's circle controller; this
+// window shows them, refreshes itself when they change and hands every change to the
+// controller, which does what the map needs afterwards.
 #include "common/messages.h"
 #include "measure/circles.h"
 
@@ -20,25 +20,31 @@ class QRadioButton;
 
 namespace oboro {
 
+class CircleController;
 class TUpDown;
 
 class TKyori : public QDialog {
     Q_OBJECT
 public:
     // ask answers the delete question (true for OK).
-    TKyori(DistanceCircleModel& model, MessageSink& sink, std::function<bool(const Message&)> ask,
-           QWidget* parent = nullptr);
+    TKyori(CircleController& circles, std::function<bool(const Message&)> ask, QWidget* parent = nullptr);
 
     // Colour dialog; replaced by tests. The chosen colour, or nothing on cancel.
     std::function<std::optional<Color>(Color current)> chooseColor;
 
-    // Puts the model's values into every control.
-    void refresh();
     // The main window's 円: the window shows and a new centre starts.
     void openFromMainWindow();
     // The menu item and the settings window's button: the window shows, picking a centre.
     void openForPicking();
 
+private:
+    // Puts the controller's values into every control.
+    void refresh();
+    void readTypedTexts();
+
+    CircleController& circles_;
+    std::function<bool(const Message&)> ask_;
+    bool refreshing_ = false;
     QPushButton *Button1, *Button2, *Button3, *Button4; // 中心指定, 閉じる, ..., 円削除
     QGroupBox* RadioGroup1;                             // 半径/間隔
     QRadioButton* radius[6];                            // 10, 20, 50, 100, 200 km, 指定
@@ -50,18 +56,6 @@ public:
     QCheckBox *CBCenter, *CBGSICorCircle;
     QLineEdit *EdLon, *EdLat;
     QLabel *Label12, *Label6, *Label1, *Label2, *Label7, *Label8;
-
-signals:
-    void outcome(const oboro::CircleOutcome& o);
-
-private:
-    void apply(const CircleOutcome& o);
-    void readTypedTexts();
-
-    DistanceCircleModel& model_;
-    MessageSink& sink_;
-    std::function<bool(const Message&)> ask_;
-    bool refreshing_ = false;
 };
 
 } // namespace oboro

@@ -3,7 +3,8 @@
 #include "common/gui/controls.h"
 
 #include "common/gui/updown.h"
-#include "session/mapsession.h"
+#include "names/readingscontroller.h"
+#include "view/mapcontext.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -28,8 +29,8 @@ void showIn(QLabel* l, const std::string& text, const QColor& colour)
 
 } // namespace
 
-TYomi::TYomi(MapSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session)
+TYomi::TYomi(ReadingsController& readings, MapContext& map, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), readings_(readings), map_(map)
 {
     setObjectName(QStringLiteral("TYomi"));
     setWindowTitle(QStringLiteral("　市区町村名読みがな"));
@@ -100,32 +101,27 @@ TYomi::TYomi(MapSession& session, QWidget* parent)
     buttons->addWidget(Button3);
     top->addLayout(buttons);
 
-    connect(UpDown1, &TUpDown::positionChanged, this, [this](int size) {
-        session_.setReadingsSize(size);
-        refresh();
-    });
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { session_.setReadingsFixedSize(on); });
-    connect(CBKana, &QCheckBox::toggled, this, [this](bool on) { session_.setKanaOnly(on); });
-    connect(CBOnMap, &QCheckBox::toggled, this, [this](bool on) { session_.setReadingsOnMap(on); });
+    connect(UpDown1, &TUpDown::positionChanged, &readings_, &ReadingsController::setSize);
+    connect(CheckBox1, &QCheckBox::toggled, &readings_, &ReadingsController::setFixedSize);
+    connect(CBKana, &QCheckBox::toggled, &readings_, &ReadingsController::setKanaOnly);
+    connect(CBOnMap, &QCheckBox::toggled, &readings_, &ReadingsController::setOnMap);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        if (const std::optional<Color> c = chooseColor(session_.display().KanaFontColor))
-            session_.setKanaColor(*c);
-        refresh();
+        if (const std::optional<Color> c = chooseColor(map_.display().KanaFontColor))
+            readings_.setKanaColor(*c);
     });
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        session_.toggleReadingsMap();
-        refresh();
-    });
+    connect(Button2, &QPushButton::clicked, &readings_, &ReadingsController::toggleMap);
     connect(Button3, &QPushButton::clicked, this, [this] {
-        if (session_.buildNameList())
+        if (readings_.buildNameList())
             emit nameListRequested();
     });
+    connect(&readings_, &ReadingsController::changed, this, &TYomi::refresh);
+    connect(&map_, &MapContext::displayChanged, this, &TYomi::refresh);
     refresh();
 }
 
 void TYomi::refresh()
 {
-    const ReadingsPanel& p = session_.readingsPanel;
+    const ReadingsPanel& p = readings_.panel();
     const QColor grey(0xC0, 0xC0, 0xC0);
     switch (p.state) {
     case ReadingsPanel::State::Nothing:
@@ -137,9 +133,9 @@ void TYomi::refresh()
     case ReadingsPanel::State::Found:
     case ReadingsPanel::State::NoReading: {
         const bool found = p.state == ReadingsPanel::State::Found;
-        showIn(Label1, p.name, qcolorOf(session_.display().TownFontColor));
+        showIn(Label1, p.name, qcolorOf(map_.display().TownFontColor));
         if (found)
-            showIn(Label2, p.reading, qcolorOf(session_.display().KanaFontColor));
+            showIn(Label2, p.reading, qcolorOf(map_.display().KanaFontColor));
         else
             showIn(Label2, kNoReadingText, QColor(0x00, 0x00, 0xFF));
         Label4->setText(QString::fromStdString(p.kind));
@@ -147,20 +143,20 @@ void TYomi::refresh()
         break;
     }
     }
-    const ReadingsLook& look = session_.readingsLook;
+    const ReadingsLook& look = readings_.look();
     {
         const QSignalBlocker block(UpDown1);
         UpDown1->setPosition(look.size);
     }
     Edit1->setText(QString::number(look.size));
     setQuietly(CheckBox1, look.fixedSize);
-    setQuietly(CBKana, session_.tools.kanaOnly);
+    setQuietly(CBKana, readings_.kanaOnly());
     setQuietly(CBOnMap, look.onMap);
     QPalette sw = Shape1->palette();
-    sw.setColor(QPalette::Window, qcolorOf(session_.display().KanaFontColor));
+    sw.setColor(QPalette::Window, qcolorOf(map_.display().KanaFontColor));
     Shape1->setPalette(sw);
-    Button2->setToolTip(session_.readingsMapShown() ? QStringLiteral("読みがなをつけない")
-                                                    : QStringLiteral("読みがなをつける"));
+    Button2->setToolTip(readings_.mapShown() ? QStringLiteral("読みがなをつけない")
+                                             : QStringLiteral("読みがなをつける"));
 }
 
 } // namespace oboro

@@ -2,8 +2,9 @@
 
 #include "common/gui/controls.h"
 
-#include "session/mapsession.h"
 #include "common/paths.h"
+#include "names/readingscontroller.h"
+#include "view/mapcontext.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,8 +19,8 @@
 
 namespace oboro {
 
-TYomiList::TYomiList(MapSession& session, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session)
+TYomiList::TYomiList(ReadingsController& readings, MapContext& map, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), readings_(readings), map_(map)
 {
     setObjectName(QStringLiteral("TYomiList"));
     setWindowTitle(QStringLiteral(" 読みがな編集"));
@@ -94,41 +95,42 @@ TYomiList::TYomiList(MapSession& session, QWidget* parent)
     top->addLayout(buttons);
 
     const auto reorder = [this](NameListOrder o) {
-        session_.setNameListOrder(o);
+        readings_.setListOrder(o);
         fillGrid();
     };
     connect(Button3, &QPushButton::clicked, this, [reorder] { reorder(NameListOrder::Reading); });
     connect(Button4, &QPushButton::clicked, this, [reorder] { reorder(NameListOrder::Name); });
     connect(Button2, &QPushButton::clicked, this, [reorder] { reorder(NameListOrder::Kind); });
     connect(CBGyaku, &QCheckBox::toggled, this, [this](bool on) {
-        session_.setNameListReverse(on);
+        readings_.setListReverse(on);
         fillGrid();
     });
     connect(CBOldNeg, &QCheckBox::toggled, this, [this](bool on) {
-        session_.setNameListExcludeOld(on);
+        readings_.setListExcludeOld(on);
         fillGrid();
     });
-    connect(CBKanaHi, &QCheckBox::toggled, this, [this](bool on) { session_.readingsLook.kanaHighlight = on; });
+    connect(CBKanaHi, &QCheckBox::toggled, &readings_, &ReadingsController::setKanaHighlight);
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { rowClicked(row); });
     connect(StringGrid1, &QTableWidget::cellChanged, this, &TYomiList::cellEdited);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        if (session_.saveReadings())
+        if (readings_.save())
             Button1->setEnabled(false);
     });
     connect(Button6, &QPushButton::clicked, this, [this] {
         const std::string path = askExportPath();
         if (!path.empty())
-            session_.exportNameList(path);
+            readings_.exportList(path);
     });
     connect(Button5, &QPushButton::clicked, this, &QDialog::close);
+    connect(&readings_, &ReadingsController::changed, this, &TYomiList::refresh);
 }
 
 void TYomiList::showList()
 {
-    const std::vector<int>& areas = session_.store().selectedAreas;
+    const std::vector<int>& areas = map_.store().selectedAreas;
     const bool single = areas.size() == 1;
     setWindowTitle(QString::fromUtf8(single ? areaInfo(areas.front()).name : "") + QStringLiteral(" 読みがな編集"));
-    Button1->setEnabled(single || session_.nameListEdited);
+    Button1->setEnabled(single || readings_.listEdited());
     Label12->clear();
     fillGrid();
     show();
@@ -137,7 +139,7 @@ void TYomiList::showList()
 
 void TYomiList::refresh()
 {
-    const NameListOptions& o = session_.nameListOptions;
+    const NameListOptions& o = readings_.listOptions();
     marker3->setVisible(o.order == NameListOrder::Reading);
     marker4->setVisible(o.order == NameListOrder::Name);
     marker2->setVisible(o.order == NameListOrder::Kind);
@@ -146,15 +148,15 @@ void TYomiList::refresh()
                                                       : QStringLiteral("種別"));
     setQuietly(CBOldNeg, o.excludeOld);
     setQuietly(CBGyaku, o.reverse);
-    setQuietly(CBKanaHi, session_.readingsLook.kanaHighlight);
-    if (session_.nameListEdited)
+    setQuietly(CBKanaHi, readings_.look().kanaHighlight);
+    if (readings_.listEdited())
         Button1->setEnabled(true);
 }
 
 void TYomiList::fillGrid()
 {
     filling_ = true;
-    const std::vector<NameListRow>& rows = session_.nameList;
+    const std::vector<NameListRow>& rows = readings_.nameList();
     StringGrid1->clearContents();
     StringGrid1->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -179,27 +181,25 @@ void TYomiList::rowClicked(int row)
 {
     if (filling_ || row < 0)
         return;
-    session_.highlightNameListRow(row);
-    Label12->setText(QString::fromStdString(session_.readingsPanel.name));
-    emit highlighted();
+    readings_.highlightRow(row);
+    Label12->setText(QString::fromStdString(readings_.panel().name));
 }
 
 void TYomiList::cellEdited(int row, int column)
 {
-    if (filling_ || column != 4 || row < 0 || row >= static_cast<int>(session_.nameList.size()))
+    if (filling_ || column != 4 || row < 0 || row >= static_cast<int>(readings_.nameList().size()))
         return;
     QTableWidgetItem* item = StringGrid1->item(row, column);
     if (!item)
         return;
-    if (session_.setNameListReading(row, item->text().toStdString())) {
+    if (readings_.setReading(row, item->text().toStdString())) {
         Button1->setEnabled(true);
     } else {
         // Refused: the cell shows the reading kept.
         const QSignalBlocker block(StringGrid1);
-        item->setText(QString::fromStdString(session_.nameList[static_cast<size_t>(row)].reading));
+        item->setText(QString::fromStdString(readings_.nameList()[static_cast<size_t>(row)].reading));
     }
-    session_.highlightNameListRow(row);
-    emit highlighted();
+    readings_.highlightRow(row);
 }
 
 } // namespace oboro

@@ -1,14 +1,15 @@
 #include "search/gui/searchflow.h"
 
 #include "common/gui/messagebox.h"
+#include "search/searchcontroller.h"
 
 namespace oboro {
 
-std::optional<SearchChoice> chooseSearchPlace(QWidget* parent, MunicipalitySearch& search, TDataCheck& chooser,
-                                              QString* edName, const MapStore& store, SearchSwitches sw)
+std::optional<SearchChoice> chooseSearchPlace(QWidget* parent, SearchController& search, TDataCheck& chooser,
+                                              QString* edName)
 {
     const std::string typed = edName ? edName->toStdString() : std::string();
-    SearchResult r = search.find(typed, store, sw);
+    SearchResult r = search.find(typed);
     if (edName && !r.name.empty())
         *edName = QString::fromStdString(r.name);
     switch (r.kind) {

@@ -20,8 +20,6 @@ public:
     void rangeLength(float km) override { lengths.push_back(km); }
     void rangeReleased(QPoint, int side) override { releasedSides.push_back(side); }
     void rangeApplied() override { ++applied; }
-    void circlesChanged() override { ++circles; }
-    void readingsChanged() override { ++readings; }
 
     std::vector<QPoint> webMap;
     int busyCalls = 0;
@@ -30,8 +28,6 @@ public:
     std::vector<float> lengths;
     std::vector<int> releasedSides;
     int applied = 0;
-    int circles = 0;
-    int readings = 0;
 };
 
 struct ToolsOnKanagawa : ::testing::Test {
@@ -64,7 +60,7 @@ TEST(MouseTools, NothingHappensBeforeTheFirstMap)
     MapSession session{sink};
     RecordingHost host;
     MouseTools tools{session, host};
-    session.armWebMap(true);
+    session.measure().armWebMap(true);
     tools.press(QPoint(10, 10));
     tools.move(QPoint(20, 20));
     tools.release(QPoint(20, 20));
@@ -82,7 +78,7 @@ TEST_F(ToolsOnKanagawa, TheArmedToolOfHighestPrecedenceHasThePointer)
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace) << "label placement before centring";
     session.lines().newLine();
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::MapLine) << "map line before label placement";
-    session.armWebMap(true);
+    session.measure().armWebMap(true);
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::WebMap) << "the web map before everything";
 
     tools.press(QPoint(120, 130));
@@ -119,22 +115,22 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
 TEST_F(ToolsOnKanagawa, TheDistanceDragEndsOnReleaseEvenWhenAToolIsArmedMeanwhile)
 {
     tools.press(QPoint(200, 200));
-    ASSERT_TRUE(session.twoPoint.dragging());
+    ASSERT_TRUE(session.measure().twoPoint().dragging());
     session.armCentre(); // "+" during the drag
     tools.move(QPoint(300, 200));
-    ASSERT_TRUE(session.overlay.measureLine);
+    ASSERT_TRUE(session.measure().distanceLine());
     EXPECT_FALSE(session.overlay.centreCross);
     EXPECT_GT(yellowOverlayPixels(QRect(210, 200, 80, 1)), 70);
     tools.release(QPoint(300, 200));
-    EXPECT_FALSE(session.twoPoint.dragging());
+    EXPECT_FALSE(session.measure().twoPoint().dragging());
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Centre);
 }
 
 TEST_F(ToolsOnKanagawa, APressAfterALostReleaseGoesToTheArmedTool)
 {
     tools.press(QPoint(200, 200)); // its release never came
-    ASSERT_TRUE(session.twoPoint.dragging());
-    session.armWebMap(true);
+    ASSERT_TRUE(session.measure().twoPoint().dragging());
+    session.measure().armWebMap(true);
     tools.press(QPoint(210, 220));
     ASSERT_EQ(host.webMap.size(), 1u);
     EXPECT_EQ(host.webMap[0], QPoint(210, 220));
@@ -199,12 +195,39 @@ TEST_F(ToolsOnKanagawa, AMovedLabelLetsThePressGoOnToTheCentreSetting)
     EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate) << "the same press set the centre";
 }
 
+// 距離 and 面積 arm their tools, which exclude 範囲指定, + and each other; a measuring mode
+// takes the marks of the other tools off the picture.
+TEST_F(ToolsOnKanagawa, MeasuringModesArmTheirToolsAndExcludeTheOtherMapTools)
+{
+    session.armCentre();
+    tools.move(QPoint(350, 250));
+    ASSERT_TRUE(session.overlay.centreCross);
+    session.measure().startPath();
+    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Path);
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Centre));
+    EXPECT_FALSE(session.overlay.centreCross);
+    session.armCentre();
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Centre)) << "no centring while measuring";
+
+    session.measure().regionAreaButton();
+    EXPECT_EQ(session.activeMouseTool(), MouseToolId::RegionArea);
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Path));
+    session.armRange();
+    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Range);
+    EXPECT_FALSE(session.measure().measuring());
+    session.measure().startPath();
+    EXPECT_FALSE(session.toolArmed(MouseToolId::Range));
+    EXPECT_TRUE(session.measure().measuring());
+}
+
 TEST_F(ToolsOnKanagawa, PointerWithoutAToolShowsItsReadout)
 {
+    int readings = 0;
+    QObject::connect(&session.readings(), &ReadingsController::changed, [&readings] { ++readings; });
     tools.move(QPoint(210, 220));
     ASSERT_EQ(host.readouts.size(), 1u);
     EXPECT_EQ(host.readouts[0], QPoint(210, 220));
-    EXPECT_EQ(host.readings, 0) << "the readings box is off";
+    EXPECT_EQ(readings, 0) << "the readings box is off";
 }
 
 } // namespace

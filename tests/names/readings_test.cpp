@@ -195,7 +195,7 @@ struct ReadingsOnKanagawa : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(test::openMap(session, sink, {13}));
-        session.loadReadings(programPath(kReadingsFileName));
+        session.readings().load(programPath(kReadingsFileName));
         session.setSwitch(Switch::DuplicateNames, false);
         session.setSwitch(Switch::Readings, true);
         ASSERT_TRUE(session.switches().readings);
@@ -209,13 +209,13 @@ struct ReadingsOnKanagawa : ::testing::Test {
 TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
 {
     const QImage without = session.picture().image().copy();
-    ASSERT_TRUE(session.toggleReadingsMap());
-    ASSERT_TRUE(session.readingsMapShown());
+    ASSERT_TRUE(session.readings().toggleMap());
+    ASSERT_TRUE(session.readings().mapShown());
     const QImage with = session.picture().image().copy();
 
-    ASSERT_TRUE(session.buildNameList());
-    const std::vector<PlacedText> placed = placeReadings(session.nameList, session.view(), session.display(),
-                                                         session.switches(), session.readingsLook, false);
+    ASSERT_TRUE(session.readings().buildNameList());
+    const std::vector<PlacedText> placed = placeReadings(session.readings().nameList(), session.view(), session.display(),
+                                                         session.switches(), session.readings().look(), false);
     ASSERT_GT(placed.size(), 30u);
     Canvas probe(1, 1);
     int checked = 0;
@@ -224,7 +224,7 @@ TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
         if (t.text.empty())
             continue;
         const NameListRow* row = nullptr;
-        for (const NameListRow& r : session.nameList)
+        for (const NameListRow& r : session.readings().nameList())
             if (r.reading == t.text && MapToPixel(session.view(), r.x, r.y).x() == t.at.x())
                 row = &r;
         ASSERT_NE(row, nullptr);
@@ -258,7 +258,7 @@ TEST_F(ReadingsOnKanagawa, ReadingsStandAboveEachNameWithoutTouchingIt)
     EXPECT_EQ(outside, 0);
 
     // Taken off again: the picture is the one without readings.
-    ASSERT_TRUE(session.toggleReadingsMap());
+    ASSERT_TRUE(session.readings().toggleMap());
     EXPECT_EQ(session.picture().image(), without);
 }
 
@@ -292,18 +292,43 @@ TEST_F(ReadingsOnKanagawa, HoverFindsTheNameAndItsReading)
             yokosuka = &e;
     ASSERT_NE(yokosuka, nullptr);
     const QPoint at = MapToPixel(session.view(), yokosuka->x, yokosuka->y);
-    session.readingsHover(at);
-    EXPECT_EQ(session.readingsPanel.state, ReadingsPanel::State::Found);
-    EXPECT_EQ(session.readingsPanel.name, "横須賀市");
-    EXPECT_EQ(session.readingsPanel.reading, "よこすか - し");
-    ASSERT_TRUE(session.overlay.hoverReading);
-    EXPECT_EQ(session.overlay.hoverReading->text, "よこすかし");
-    EXPECT_LT(session.overlay.hoverReading->at.y(), at.y());
+    session.readings().hover(at);
+    EXPECT_EQ(session.readings().panel().state, ReadingsPanel::State::Found);
+    EXPECT_EQ(session.readings().panel().name, "横須賀市");
+    EXPECT_EQ(session.readings().panel().reading, "よこすか - し");
+    ASSERT_TRUE(session.readings().hoverReading());
+    EXPECT_EQ(session.readings().hoverReading()->text, "よこすかし");
+    EXPECT_LT(session.readings().hoverReading()->at.y(), at.y());
 
     // Off the names (the top-left corner is sea): nothing, and the overlay is gone.
-    session.readingsHover(QPoint(1, 1));
-    EXPECT_EQ(session.readingsPanel.state, ReadingsPanel::State::Nothing);
-    EXPECT_FALSE(session.overlay.hoverReading);
+    session.readings().hover(QPoint(1, 1));
+    EXPECT_EQ(session.readings().panel().state, ReadingsPanel::State::Nothing);
+    EXPECT_FALSE(session.readings().hoverReading());
+}
+
+// 読み off, by hand or by a switch chain: the readings map, the marks over the picture
+// and the window's name go with it.
+TEST_F(ReadingsOnKanagawa, ReadingsOffTakesTheReadingsMapAndTheMarks)
+{
+    const QImage without = session.picture().image().copy();
+    ReadingsController& readings = session.readings();
+    ASSERT_TRUE(readings.toggleMap());
+    readings.setOnMap(true);
+    readings.highlightRow(0);
+    ASSERT_FALSE(readings.highlight().empty());
+    for (const NameEntry& e : session.store().commonNames.entries)
+        if (e.name == "横須賀市")
+            readings.hover(MapToPixel(session.view(), e.x, e.y));
+    ASSERT_TRUE(readings.hoverReading());
+
+    session.setSwitch(Switch::TownNames, false);
+    EXPECT_FALSE(session.switches().readings);
+    EXPECT_FALSE(readings.mapShown());
+    EXPECT_FALSE(readings.hoverReading());
+    EXPECT_TRUE(readings.highlight().empty());
+    EXPECT_EQ(readings.panel().state, ReadingsPanel::State::Nothing);
+    session.setSwitch(Switch::TownNames, true);
+    EXPECT_EQ(session.picture().image(), without);
 }
 
 TEST_F(ReadingsOnKanagawa, EditedReadingIsSavedBackAndReadAgain)
@@ -311,35 +336,35 @@ TEST_F(ReadingsOnKanagawa, EditedReadingIsSavedBackAndReadAgain)
     QTemporaryDir dir;
     const QString copy = dir.filePath("yomi.lst");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(programPath(kReadingsFileName)), copy));
-    session.loadReadings(copy.toStdString());
-    ASSERT_TRUE(session.buildNameList());
+    session.readings().load(copy.toStdString());
+    ASSERT_TRUE(session.readings().buildNameList());
     int row = -1;
-    for (size_t i = 0; i < session.nameList.size(); ++i)
-        if (session.nameList[i].name == "鎌倉市")
+    for (size_t i = 0; i < session.readings().nameList().size(); ++i)
+        if (session.readings().nameList()[i].name == "鎌倉市")
             row = static_cast<int>(i);
     ASSERT_GE(row, 0);
-    const size_t before = session.readings.records().size();
+    const size_t before = session.readings().table().records().size();
 
-    EXPECT_FALSE(session.setNameListReading(row, "かま くら"));
-    EXPECT_FALSE(session.nameListEdited);
-    ASSERT_TRUE(session.setNameListReading(row, "かまくらし～髙"));
+    EXPECT_FALSE(session.readings().setReading(row, "かま くら"));
+    EXPECT_FALSE(session.readings().listEdited());
+    ASSERT_TRUE(session.readings().setReading(row, "かまくらし～髙"));
     // A rebuilt list keeps the edit until it is saved.
-    session.setNameListOrder(NameListOrder::Kind);
+    session.readings().setListOrder(NameListOrder::Kind);
     bool kept = false;
-    for (const NameListRow& r : session.nameList)
+    for (const NameListRow& r : session.readings().nameList())
         kept = kept || (r.name == "鎌倉市" && r.reading == "かまくらし～髙");
     EXPECT_TRUE(kept);
 
-    ASSERT_TRUE(session.saveReadings());
-    EXPECT_FALSE(session.nameListEdited);
-    EXPECT_EQ(session.readings.records().size(), before);
+    ASSERT_TRUE(session.readings().save());
+    EXPECT_FALSE(session.readings().listEdited());
+    EXPECT_EQ(session.readings().table().records().size(), before);
     EXPECT_NE(fileText(copy).find(sjis(",鎌倉市,かまくらし～髙\n")), std::string::npos);
     ReadingsTable reread;
     readReadingsFile(copy.toStdString(), reread, sink);
-    EXPECT_EQ(reread.records(), session.readings.records());
+    EXPECT_EQ(reread.records(), session.readings().table().records());
 
     const QString exported = dir.filePath("list.csv");
-    ASSERT_TRUE(session.exportNameList(exported.toStdString()));
+    ASSERT_TRUE(session.readings().exportList(exported.toStdString()));
     const std::string text = fileText(exported);
     EXPECT_EQ(text.rfind(sjis(std::string(kNameListHeader) + "\n"), 0), 0u);
     EXPECT_NE(text.find(sjis(",鎌倉市,かまくらし～髙\n")), std::string::npos);
@@ -347,12 +372,12 @@ TEST_F(ReadingsOnKanagawa, EditedReadingIsSavedBackAndReadAgain)
 
 TEST_F(ReadingsOnKanagawa, KeptTextsWriteWhatTheNamesWriterWrites)
 {
-    ASSERT_TRUE(session.buildNameList());
+    ASSERT_TRUE(session.readings().buildNameList());
     PlacedTextPainter painter;
     for (int size : {7, 20}) {
-        session.readingsLook.size = size;
-        const std::vector<PlacedText> placed = placeReadings(session.nameList, session.view(), session.display(),
-                                                             session.switches(), session.readingsLook, false);
+        session.readings().setSize(size);
+        const std::vector<PlacedText> placed = placeReadings(session.readings().nameList(), session.view(), session.display(),
+                                                             session.switches(), session.readings().look(), false);
         ASSERT_GT(placed.size(), 30u);
         Canvas expected(1, 1);
         expected.image() = session.picture().image().copy();

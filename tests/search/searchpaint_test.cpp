@@ -75,7 +75,7 @@ struct SearchPaintOnTokyo : ::testing::Test {
     }
     bool search(const char* typed)
     {
-        const SearchResult r = session.search.find(typed, session.store(), {true, false});
+        const SearchResult r = session.search().find(typed);
         if (r.candidates.empty())
             return false;
         return session.showSearchResult(r, r.candidates.front(), typed);
@@ -152,6 +152,21 @@ TEST_F(SearchPaintOnTokyo, AWardSearchedWithThePaintOffIsFilledWithinItsBordersW
     EXPECT_FALSE(session.display().wardBordersDotted);
     expectPaintToolPicture("保土ケ谷区");
     EXPECT_TRUE(sink.messages.empty());
+}
+
+// The place shown is the search's: its name (the measuring text), the last search that
+// the paint fills, and the typed text at the top of the history.
+TEST_F(SearchPaintOnTokyo, TheShownPlaceIsKeptByTheSearch)
+{
+    const SearchController& s = session.search();
+    EXPECT_TRUE(s.searchedName().empty());
+    EXPECT_FALSE(s.last().valid);
+    ASSERT_TRUE(search("府中市"));
+    EXPECT_EQ(s.searchedName(), "府中市");
+    EXPECT_TRUE(s.last().valid);
+    EXPECT_EQ(s.last().name, "府中市");
+    ASSERT_FALSE(s.history().names().empty());
+    EXPECT_EQ(s.history().names().front(), "府中市");
 }
 
 TEST_F(SearchPaintOnTokyo, SwitchingItOffTakesTheTotalAreaWithIt)

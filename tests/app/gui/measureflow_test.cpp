@@ -12,6 +12,7 @@
 #include "support/dialogs.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 namespace oboro {
 namespace {
 
+using test::child;
 using test::QuietDialogs;
 
 // Great-circle distance on the sphere of 6371 km by the haversine formula.
@@ -67,6 +69,11 @@ protected:
         return {};
     }
     QImage picture() const { return w->canvas.image().copy(); }
+    // The circle window's 半径/間隔 choice i (10, 20, 50, 100, 200 km, 指定).
+    static QRadioButton* radiusBox(TKyori* k, int i)
+    {
+        return child<QRadioButton>(k, QStringLiteral("RadioGroup1_%1").arg(i).toLatin1().constData());
+    }
 
 };
 
@@ -90,14 +97,14 @@ TEST_F(MeasureFlow, DragFromNakaWardToOdawaraShowsTheirDistance)
     EXPECT_EQ(w->Label17->text(), QStringLiteral("距離"));
     EXPECT_EQ(w->Label15->text(), QStringLiteral("   0.00 km"));
     w->mapMove(b.x(), b.y());
-    ASSERT_TRUE(w->session.overlay.measureLine);
-    EXPECT_EQ(*w->session.overlay.measureLine, QLine(a, b));
+    ASSERT_TRUE(w->session.measure().distanceLine());
+    EXPECT_EQ(*w->session.measure().distanceLine(), QLine(a, b));
     // The two name positions, read from the data: about 47 km apart; a pixel is ~0.2 km.
     const QPoint ua = nameUnits("中区"), ub = nameUnits("小田原市");
     const double expected = haversineKm(longitudeOf(ua.x()), latitudeOf(ua.y()), longitudeOf(ub.x()), latitudeOf(ub.y()));
     EXPECT_NEAR(numberIn(w->Label15), expected, 0.5) << w->Label15->text().toStdString();
     w->mapRelease(b.x(), b.y());
-    EXPECT_FALSE(w->session.overlay.measureLine);
+    EXPECT_FALSE(w->session.measure().distanceLine());
     EXPECT_EQ(picture(), before); // the band was never in the picture
 }
 
@@ -126,9 +133,9 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
     }
     EXPECT_EQ(w->Label31->text(), QStringLiteral("   計測中 3"));
     w->mapMove(200, 300);
-    EXPECT_EQ(w->session.overlay.path.points.size(), 4u); // three points and the band
+    EXPECT_EQ(w->session.measure().pathBand().points.size(), 4u); // three points and the band
     w->mapDoubleClick(334, 235);
-    EXPECT_FALSE(w->session.measuring());
+    EXPECT_FALSE(w->session.measure().measuring());
     EXPECT_TRUE(w->BtnMulti->isEnabled());
     EXPECT_FALSE(w->Label33->isHidden()); // the area's superscript
     // Ground size of the triangle from the picture's scale: half of its two legs.
@@ -137,7 +144,7 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
     EXPECT_NEAR(numberIn(w->Label31), legX * legY / 2, legX * legY / 2 * 0.02);
     EXPECT_NEAR(numberIn(w->Label15), legX + legY + std::hypot(legX, legY), 0.3);
     EXPECT_EQ(picture(), before);
-    EXPECT_TRUE(w->session.overlay.path.points.empty());
+    EXPECT_TRUE(w->session.measure().pathBand().points.empty());
     // A plain click keeps the path's length; the first drag movement replaces it.
     const QString held = w->Label15->text();
     w->mapPress(100, 100, Qt::LeftButton);
@@ -151,15 +158,15 @@ TEST_F(MeasureFlow, SampledPathStartsWithAClickAndEndsWithADoubleClick)
 {
     select({13});
     w->CBTimer->setChecked(true);
-    EXPECT_TRUE(w->session.pathAutomatic);
+    EXPECT_TRUE(w->session.measure().pathAutomatic());
     w->BtnMulti->click();
     w->mapPress(200, 200, Qt::LeftButton);
-    EXPECT_TRUE(w->session.path.sampling());
+    EXPECT_TRUE(w->session.measure().path().sampling());
     w->mapMove(300, 220);
     w->mapDoubleClick(300, 220);
-    EXPECT_FALSE(w->session.path.sampling());
+    EXPECT_FALSE(w->session.measure().path().sampling());
     EXPECT_FALSE(w->CBTimer->isChecked()); // 概算 goes off with the path
-    EXPECT_FALSE(w->session.measuring());
+    EXPECT_FALSE(w->session.measure().measuring());
     EXPECT_TRUE(w->BtnMulti->isEnabled());
 }
 
@@ -198,7 +205,7 @@ TEST_F(MeasureFlow, LandAreaOfKanagawa)
     const QImage before = picture();
     w->CBNokori->setChecked(true);
     w->Button14->click();
-    EXPECT_FALSE(w->session.measuring());
+    EXPECT_FALSE(w->session.measure().measuring());
     // 2416 km² officially; the displayed land is the prefecture (and lakes) on the picture.
     EXPECT_NEAR(numberIn(w->Label31), 2416.0, 2416.0 * 0.05) << w->Label31->text().toStdString();
     EXPECT_EQ(picture(), before);
@@ -272,23 +279,25 @@ TEST_F(MeasureFlow, TypedCentreAtTokyoStationDrawsA10KmCircle)
     w->Button13->click();
     TKyori* k = w->circleWindow();
     ASSERT_TRUE(k->isVisible());
-    EXPECT_EQ(k->Label6->text(), QStringLiteral("距離円の中心を指定してください"));
-    EXPECT_FALSE(k->RadioGroup1->isEnabled());
+    QLabel* status = child<QLabel>(k, "Label6");
+    QCheckBox* shown = child<QCheckBox>(k, "CheckBox4");
+    EXPECT_EQ(status->text(), QStringLiteral("距離円の中心を指定してください"));
+    EXPECT_FALSE(child<QGroupBox>(k, "RadioGroup1")->isEnabled());
     // 東京駅, typed in the data's datum (35°40'40", 139°46'12").
-    k->CBCenter->setChecked(true);
-    EXPECT_EQ(k->Label6->text(), QStringLiteral("中心経緯度設定モード"));
-    k->EdLon->setText(QStringLiteral("139.4612"));
-    k->EdLat->setText(QStringLiteral("35.4040"));
-    k->radius[0]->setChecked(true);   // 10 km
-    k->CheckBox2->setChecked(false);  // no centre mark and no label: only the circle
-    k->CheckBox3->setChecked(false);
-    k->Button1->click();
+    child<QCheckBox>(k, "CBCenter")->setChecked(true);
+    EXPECT_EQ(status->text(), QStringLiteral("中心経緯度設定モード"));
+    child<QLineEdit>(k, "EdLon")->setText(QStringLiteral("139.4612"));
+    child<QLineEdit>(k, "EdLat")->setText(QStringLiteral("35.4040"));
+    radiusBox(k, 0)->setChecked(true);                   // 10 km
+    child<QCheckBox>(k, "CheckBox2")->setChecked(false); // no centre mark and no label: only the circle
+    child<QCheckBox>(k, "CheckBox3")->setChecked(false);
+    child<QPushButton>(k, "Button1")->click();
     EXPECT_TRUE(dialogs->shown.empty());
-    ASSERT_EQ(w->session.circles.count(), 1);
-    EXPECT_EQ(k->Label12->text(), QStringLiteral("1"));
-    EXPECT_EQ(k->Label6->text(), QStringLiteral("距離円を描きました"));
-    EXPECT_TRUE(k->RadioGroup1->isEnabled());
-    const DistanceCircle& c = w->session.circles.circles()[0];
+    ASSERT_EQ(w->session.circles().model().count(), 1);
+    EXPECT_EQ(child<QLabel>(k, "Label12")->text(), QStringLiteral("1"));
+    EXPECT_EQ(status->text(), QStringLiteral("距離円を描きました"));
+    EXPECT_TRUE(child<QGroupBox>(k, "RadioGroup1")->isEnabled());
+    const DistanceCircle& c = w->session.circles().model().circles()[0];
     EXPECT_EQ(c.radius, 10);
 
     // Every added pixel lies 10 km from the centre, and the outline goes all round.
@@ -306,19 +315,19 @@ TEST_F(MeasureFlow, TypedCentreAtTokyoStationDrawsA10KmCircle)
 
     // A live edit changes the set and redraws: 20 km.
     const QImage ten = picture();
-    k->radius[1]->setChecked(true);
-    EXPECT_EQ(w->session.circles.circles()[0].radius, 20);
+    radiusBox(k, 1)->setChecked(true);
+    EXPECT_EQ(w->session.circles().model().circles()[0].radius, 20);
     EXPECT_NE(picture(), ten);
     // 距離円表示 off hides the sets, on brings them back.
-    k->CheckBox4->setChecked(false);
+    shown->setChecked(false);
     EXPECT_EQ(picture(), before);
-    EXPECT_EQ(k->Label6->text(), QStringLiteral("距離円は非表示です"));
-    k->CheckBox4->setChecked(true);
+    EXPECT_EQ(status->text(), QStringLiteral("距離円は非表示です"));
+    shown->setChecked(true);
     EXPECT_NE(picture(), before);
     // 円削除 asks, then empties the list.
-    k->Button4->click();
+    child<QPushButton>(k, "Button4")->click();
     ASSERT_EQ(dialogs->asked.size(), 1u);
-    EXPECT_EQ(w->session.circles.count(), 0);
+    EXPECT_EQ(w->session.circles().model().count(), 0);
     EXPECT_EQ(picture(), before);
 }
 
@@ -327,14 +336,17 @@ TEST_F(MeasureFlow, BadTypedInputIsRefusedAndChangesNothing)
     select({12, 13});
     TKyori* k = w->circleWindow();
     w->Button13->click();
-    k->CBCenter->setChecked(true);
-    k->EdLon->setText(QStringLiteral("139.4612"));
-    k->EdLat->setText(QStringLiteral("35.4040"));
-    k->Button1->click();
-    ASSERT_EQ(w->session.circles.count(), 1);
-    const std::vector<DistanceCircle> kept = w->session.circles.circles();
+    QLineEdit* lon = child<QLineEdit>(k, "EdLon");
+    QLineEdit* lat = child<QLineEdit>(k, "EdLat");
+    QPushButton* centre = child<QPushButton>(k, "Button1");
+    child<QCheckBox>(k, "CBCenter")->setChecked(true);
+    lon->setText(QStringLiteral("139.4612"));
+    lat->setText(QStringLiteral("35.4040"));
+    centre->click();
+    ASSERT_EQ(w->session.circles().model().count(), 1);
+    const std::vector<DistanceCircle> kept = w->session.circles().model().circles();
     const QImage drawn = picture();
-    k->CheckBox6->setChecked(true); // 追加円: a refused set must not replace or add
+    child<QCheckBox>(k, "CheckBox6")->setChecked(true); // 追加円: a refused set must not replace or add
 
     struct Case {
         const char* lon;
@@ -349,14 +361,14 @@ TEST_F(MeasureFlow, BadTypedInputIsRefusedAndChangesNothing)
                           Case{"abc", "35.4040", 1, "25", kDmsErrorText}}) {
         SCOPED_TRACE(c.message);
         dialogs->shown.clear();
-        k->EdLon->setText(QString::fromUtf8(c.lon));
-        k->EdLat->setText(QString::fromUtf8(c.lat));
-        k->Edit3->setText(QString::fromUtf8(c.radiusText));
-        w->session.circles.controls.radiusChoice = c.radiusChoice;
-        k->Button1->click();
+        lon->setText(QString::fromUtf8(c.lon));
+        lat->setText(QString::fromUtf8(c.lat));
+        child<QLineEdit>(k, "Edit3")->setText(QString::fromUtf8(c.radiusText));
+        radiusBox(k, c.radiusChoice)->setChecked(true);
+        centre->click();
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].text, c.message);
-        EXPECT_EQ(w->session.circles.circles(), kept);
+        EXPECT_EQ(w->session.circles().model().circles(), kept);
         EXPECT_EQ(picture(), drawn);
     }
 }
@@ -367,35 +379,37 @@ TEST_F(MeasureFlow, CentrePickedOnTheMapFromTheMenu)
     w->action("MKyori")->trigger();
     TKyori* k = w->circleWindow();
     EXPECT_TRUE(k->isVisible());
-    EXPECT_TRUE(w->session.circles.pickingCentre());
+    QLabel* status = child<QLabel>(k, "Label6");
+    EXPECT_TRUE(w->session.circles().pickingCentre());
     const QPoint p = namePixel("小田原市");
     w->mapMove(p.x(), p.y());
     const QPoint m = PixelToMap(w->view, p.x(), p.y());
-    EXPECT_EQ(k->Label1->text(), QStringLiteral("中心 x %1").arg(m.x()));
-    EXPECT_EQ(k->EdLat->text().toStdString(), formatDms("", latitudeOf(m.y())));
+    EXPECT_EQ(child<QLabel>(k, "Label1")->text(), QStringLiteral("中心 x %1").arg(m.x()));
+    EXPECT_EQ(child<QLineEdit>(k, "EdLat")->text().toStdString(), formatDms("", latitudeOf(m.y())));
     const QImage before = picture();
     w->mapPress(p.x(), p.y(), Qt::LeftButton);
-    EXPECT_FALSE(w->session.circles.pickingCentre());
-    ASSERT_EQ(w->session.circles.count(), 1);
-    const QPoint centre = MapToPixel(w->view, w->session.circles.circles()[0].x, w->session.circles.circles()[0].y);
+    EXPECT_FALSE(w->session.circles().pickingCentre());
+    ASSERT_EQ(w->session.circles().model().count(), 1);
+    const DistanceCircle& picked = w->session.circles().model().circles()[0];
+    const QPoint centre = MapToPixel(w->view, picked.x, picked.y);
     EXPECT_LE((centre - p).manhattanLength(), 1); // the clicked pixel, within the datum shift's rounding
     EXPECT_NE(picture(), before);
-    EXPECT_EQ(k->Label8->text().toStdString(), formatDms("緯度 ", latitudeOf(m.y())));
+    EXPECT_EQ(child<QLabel>(k, "Label8")->text().toStdString(), formatDms("緯度 ", latitudeOf(m.y())));
     // 追加円: a second set is added and drawn over the picture at once.
-    k->CheckBox6->setChecked(true);
-    EXPECT_EQ(k->Label6->text(), QStringLiteral("中心指定ボタンをクリックしてください"));
-    k->Button1->click();
+    child<QCheckBox>(k, "CheckBox6")->setChecked(true);
+    EXPECT_EQ(status->text(), QStringLiteral("中心指定ボタンをクリックしてください"));
+    child<QPushButton>(k, "Button1")->click();
     const QImage one = picture();
     const QPoint q = namePixel("中区");
     w->mapPress(q.x(), q.y(), Qt::LeftButton);
-    EXPECT_EQ(w->session.circles.count(), 2);
-    EXPECT_EQ(k->Label12->text(), QStringLiteral("2"));
-    EXPECT_EQ(k->Label6->text(), QStringLiteral("距離円を追加しました"));
+    EXPECT_EQ(w->session.circles().model().count(), 2);
+    EXPECT_EQ(child<QLabel>(k, "Label12")->text(), QStringLiteral("2"));
+    EXPECT_EQ(status->text(), QStringLiteral("距離円を追加しました"));
     EXPECT_NE(picture(), one);
     // 閉じる keeps the sets on the map.
-    k->Button2->click();
+    child<QPushButton>(k, "Button2")->click();
     EXPECT_FALSE(k->isVisible());
-    EXPECT_EQ(w->session.circles.count(), 2);
+    EXPECT_EQ(w->session.circles().model().count(), 2);
     EXPECT_NE(picture(), before);
 }
 

@@ -201,7 +201,7 @@ TEST_F(SwitchChain, SettingsWindowNamesOffTakesTheReadingsWithThem)
     ASSERT_TRUE(mainBox("CBYomi")->isChecked());
     ASSERT_TRUE(readingsWindow()->isVisible());
     child<QPushButton>(readingsWindow(), "Button2")->click(); // 読みがな地図
-    ASSERT_TRUE(w->session.readingsMapShown());
+    ASSERT_TRUE(w->session.readings().mapShown());
 
     applyInSettings("CheckBox5", false); // 市町村名, 決　定
 
@@ -209,7 +209,7 @@ TEST_F(SwitchChain, SettingsWindowNamesOffTakesTheReadingsWithThem)
     EXPECT_FALSE(mainBox("CBYomi")->isChecked());
     EXPECT_FALSE(mainBox("CBYomi")->isEnabled());
     EXPECT_FALSE(readingsWindow()->isVisible());
-    EXPECT_FALSE(w->session.readingsMapShown());
+    EXPECT_FALSE(w->session.readings().mapShown());
 }
 
 } // namespace

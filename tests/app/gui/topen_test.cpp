@@ -437,11 +437,11 @@ TEST_F(MainWindowTest, ReadoutButtonSwitchesBetweenLatitudeLongitudeAndMapUnits)
 {
     window->show();
     QTest::mouseClick(window->Button11, Qt::LeftButton);
-    EXPECT_TRUE(window->session.readoutInMapUnits);
+    EXPECT_TRUE(window->session.measure().readoutInMapUnits());
     EXPECT_EQ(window->Button11->text(), QStringLiteral("座標値"));
     EXPECT_EQ(window->Button11->toolTip(), QStringLiteral("経緯度を表示する"));
     QTest::mouseClick(window->Button11, Qt::LeftButton);
-    EXPECT_FALSE(window->session.readoutInMapUnits);
+    EXPECT_FALSE(window->session.measure().readoutInMapUnits());
     EXPECT_EQ(window->Button11->text(), QStringLiteral("経緯度"));
     EXPECT_EQ(window->Button11->toolTip(), QStringLiteral("座標値を表示する"));
 }

@@ -13,6 +13,7 @@
 #include "support/dialogs.h"
 #include "support/mainwindowflow.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -26,6 +27,7 @@
 namespace oboro {
 namespace {
 
+using test::child;
 using test::QuietDialogs;
 
 class ReadingsFlow : public test::MainWindowFlow {
@@ -64,18 +66,20 @@ TEST_F(ReadingsFlow, ReadingsBoxShowsTheWindowTheHoverAndTheReadingsMap)
     ASSERT_TRUE(w->session.switches().readings);
     EXPECT_TRUE(yomi->isVisible());
 
+    QLabel* name = child<QLabel>(yomi, "Label1");
     const QPoint p = namePixel("横須賀市");
     w->mapMove(p.x(), p.y());
-    EXPECT_EQ(yomi->Label1->text(), QStringLiteral("横須賀市"));
-    EXPECT_EQ(yomi->Label2->text(), QStringLiteral("よこすか - し"));
+    EXPECT_EQ(name->text(), QStringLiteral("横須賀市"));
+    EXPECT_EQ(child<QLabel>(yomi, "Label2")->text(), QStringLiteral("よこすか - し"));
     w->mapMove(1, 1);
-    EXPECT_EQ(yomi->Label1->text(), QStringLiteral("該当なし"));
+    EXPECT_EQ(name->text(), QStringLiteral("該当なし"));
 
+    QPushButton* readingsMap = child<QPushButton>(yomi, "Button2");
     EXPECT_EQ(kanaPixels(), 0);
-    yomi->Button2->click();
+    readingsMap->click();
     EXPECT_GT(kanaPixels(), 500);
-    EXPECT_FALSE(yomi->CBOnMap->isChecked());
-    yomi->Button2->click();
+    EXPECT_FALSE(child<QCheckBox>(yomi, "CBOnMap")->isChecked());
+    readingsMap->click();
     EXPECT_EQ(kanaPixels(), 0);
 
     // 市区町村名 off takes 読み with it, and closes its window.
@@ -95,31 +99,33 @@ TEST_F(ReadingsFlow, EditedReadingInTheListIsSavedToYomiLst)
     EXPECT_TRUE(w->session.switches().readings);
     EXPECT_TRUE(w->readingsWindow()->isVisible());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("神奈川県 読みがな編集"));
-    const int rows = list->StringGrid1->rowCount();
+    QTableWidget* grid = child<QTableWidget>(list, "StringGrid1");
+    QPushButton* save = child<QPushButton>(list, "Button1");
+    const int rows = grid->rowCount();
     ASSERT_GT(rows, 30);
-    EXPECT_EQ(list->Label11->text(), QString::number(rows) + QStringLiteral(" 個の市区町村名"));
+    EXPECT_EQ(child<QLabel>(list, "Label11")->text(), QString::number(rows) + QStringLiteral(" 個の市区町村名"));
 
     int row = -1;
     for (int i = 0; i < rows; ++i)
-        if (list->StringGrid1->item(i, 3)->text() == QStringLiteral("鎌倉市"))
+        if (grid->item(i, 3)->text() == QStringLiteral("鎌倉市"))
             row = i;
     ASSERT_GE(row, 0);
-    list->StringGrid1->setCurrentCell(row, 4);
-    EXPECT_EQ(list->Label12->text(), QStringLiteral("鎌倉市"));
-    EXPECT_FALSE(w->session.overlay.nameHighlight.empty());
-    list->StringGrid1->item(row, 4)->setText(QStringLiteral("かまくらし～"));
-    EXPECT_TRUE(list->Button1->isEnabled());
-    list->Button1->click();
-    EXPECT_FALSE(list->Button1->isEnabled());
+    grid->setCurrentCell(row, 4);
+    EXPECT_EQ(child<QLabel>(list, "Label12")->text(), QStringLiteral("鎌倉市"));
+    EXPECT_FALSE(w->session.readings().highlight().empty());
+    grid->item(row, 4)->setText(QStringLiteral("かまくらし～"));
+    EXPECT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_FALSE(save->isEnabled());
     const std::optional<std::string> bytes = readWholeFile(programPath(kReadingsFileName));
     ASSERT_TRUE(bytes);
     EXPECT_NE(bytes->find(utf8ToSjis(",鎌倉市,かまくらし～\n").value()), std::string::npos);
 
     // A reading no line can hold is refused, and the cell shows the kept one.
     dialogs->shown.clear();
-    list->StringGrid1->item(row, 4)->setText(QStringLiteral("かま くら"));
+    grid->item(row, 4)->setText(QStringLiteral("かま くら"));
     ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(list->StringGrid1->item(row, 4)->text(), QStringLiteral("かまくらし～"));
+    EXPECT_EQ(grid->item(row, 4)->text(), QStringLiteral("かまくらし～"));
 }
 
 } // namespace

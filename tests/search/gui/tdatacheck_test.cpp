@@ -1,6 +1,8 @@
 #include "common/gui/messagebox.h"
 #include "search/gui/searchflow.h"
 #include "search/gui/tdatacheck.h"
+#include "search/searchcontroller.h"
+#include "view/mapcontext.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +26,16 @@ std::vector<SearchCandidate> candidates(std::initializer_list<const char*> label
     }
     return out;
 }
+
+// A map whose store the test fills; nothing is drawn.
+class StoreOnly : public MapContext {
+public:
+    using MapContext::MapContext;
+    MapStore& storeToFill() { return store_; }
+
+protected:
+    void draw() override {}
+};
 
 // Position of an item in the radio group's grid.
 std::pair<int, int> cellOf(TDataCheck& w, int i)
@@ -91,17 +103,19 @@ TEST(SearchFlowTest, MessagesGoToBoxesAndLeaveNothingChosen)
         shown.push_back(m);
         return true;
     });
-    MunicipalitySearch search;
+    CollectingSink sink;
+    StoreOnly map(sink);
+    SearchController search(map);
     TDataCheck chooser;
-    MapStore store;
+    MapStore& store = map.storeToFill();
     QString edName = QString::fromUtf8("市区町村名");
-    EXPECT_FALSE(chooseSearchPlace(nullptr, search, chooser, &edName, store, {}));
+    EXPECT_FALSE(chooseSearchPlace(nullptr, search, chooser, &edName));
     EXPECT_EQ(edName, QString::fromUtf8("市区町村名"));
 
     // A designated city answers from the list alone.
     store.designatedCities.push_back(DesignatedCityEntry{"横浜市", 176300, 170500, 13, 0});
     edName = QString::fromUtf8("横浜市");
-    const auto hit = chooseSearchPlace(nullptr, search, chooser, &edName, store, {});
+    const auto hit = chooseSearchPlace(nullptr, search, chooser, &edName);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->chosen.area, 13);
 
@@ -110,7 +124,7 @@ TEST(SearchFlowTest, MessagesGoToBoxesAndLeaveNothingChosen)
     store.duplicateNames.push_back(DuplicateNameEntry{26, "北区", "堺市", 3, 4, '\0'});
     edName = QString::fromUtf8("北区");
     QTimer::singleShot(0, &chooser, [&chooser] { chooser.item(1)->click(); });
-    const auto ward = chooseSearchPlace(nullptr, search, chooser, &edName, store, {});
+    const auto ward = chooseSearchPlace(nullptr, search, chooser, &edName);
     ASSERT_TRUE(ward);
     EXPECT_EQ(ward->chosen, (SearchCandidate{26, 3, 4, "堺市"}));
     setMessageInterceptor(nullptr);
