@@ -11,7 +11,7 @@ CircleController::CircleController(MapContext& map, QObject* parent) : QObject(p
 
 Layer CircleController::layer()
 {
-    return [this](RenderContext& ctx) {
+    return [this](const RenderContext& ctx) {
         if (&ctx.canvas == &map_.picture())
             model_.draw(ctx.canvas, ctx.view); // the sets, and the status line tells of them
         else if (model_.controls.shown)

@@ -246,7 +246,7 @@ Layer MeasureController::searchedAreaLayer()
         return SearchedName{last.name, QPoint(last.x, last.y)};
     };
     Layer measure = oboro::searchedAreaLayer(searched, [this](const SearchedAreaResult& r) { searchedArea_ = r; });
-    return [this, measure](RenderContext& ctx) {
+    return [this, measure](const RenderContext& ctx) {
         measure(ctx);
         // The figures belong to the open map, not to a saved picture.
         if (&ctx.canvas != &map_.picture())

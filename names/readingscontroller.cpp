@@ -29,7 +29,7 @@ ReadingsController::ReadingsController(MapContext& map, QObject* parent) : QObje
 
 Layer ReadingsController::layer() const
 {
-    return [this](RenderContext& ctx) {
+    return [this](const RenderContext& ctx) {
         std::optional<std::vector<NameListRow>> rows =
             oboro::buildNameList(ctx.store, ctx.view, ctx.switches, listOptions_, table_);
         if (!rows)
@@ -222,7 +222,7 @@ void ReadingsController::highlightRow(int row)
     }
     const NameListRow& r = nameList_[static_cast<size_t>(row)];
     const DisplayState& display = map_.display();
-    const int size = TownFontPixels(display.TownFontSize, display.fixedNameSize, view.imageSide);
+    const int size = display.townFontPixels(view.imageSide);
     const QPoint anchor = MapToPixel(view, r.x, r.y);
     if (kanaOnly_) {
         highlight_.push_back(PlacedText{anchor, r.reading, size, display.KanaFontColor, kHighlightBrush});

@@ -138,20 +138,8 @@ bool LegendController::grabbable(QPoint pixel) const
     return map_.switches().legend && map_.renderState().legendDrawn && strictlyInside(box_, pixel);
 }
 
-void LegendController::startDrag() { dragging_ = true; }
-
-std::optional<QRect> LegendController::outlineAt(QPoint at) const
-{
-    if (!dragging_)
-        return std::nullopt;
-    return QRect(at, box_.size());
-}
-
 void LegendController::drop(QPoint at)
 {
-    if (!dragging_)
-        return;
-    dragging_ = false;
     const QPoint p = legendPositionForDrop(at.x(), at.y(), map_.view().imageSide);
     LegendSettings s = legend_;
     s.x = p.x();

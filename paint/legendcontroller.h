@@ -33,7 +33,6 @@ public:
     // 地図: with it off, drawings leave out the map and draw only the overlays.
     bool mapShown() const { return mapShown_; }
     // The box is being moved with the mouse.
-    bool dragging() const { return dragging_; }
 
     // 表示: the settings (as the window holds them) take effect; 地図凡例 goes on and the
     // map is drawn again.
@@ -59,9 +58,8 @@ public:
     // ---- the box moved with the mouse
     // A press here grabs the legend (strictly inside what the last drawing drew).
     bool grabbable(QPoint pixel) const;
-    void startDrag();
-    // The outline of the box with its corner at the pointer, while dragging.
-    std::optional<QRect> outlineAt(QPoint at) const;
+    // The outline of the box with its corner at the pointer (the box being dragged).
+    QRect outlineAt(QPoint at) const { return QRect(at, box_.size()); }
     // The drop moves the legend there.
     void drop(QPoint at);
 
@@ -83,7 +81,6 @@ private:
     QRect box_;
     std::string file_;
     bool mapShown_ = true;
-    bool dragging_ = false;
 };
 
 } // namespace oboro

@@ -26,7 +26,7 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
 {
     // The views follow every switch that changes.
     connect(this, &MapContext::switchChanged, this, [this] { emit changed(); });
-    readMapFiles = readWithLoader;
+    readMapFiles_ = readWithLoader;
     installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
     // export, each with its own fill targets.
@@ -117,7 +117,7 @@ void MapSession::prepareNewSelection()
     paint_.stopForNewSelection();
     useMapTool(MouseToolId::Navigate);
     clearMarks();
-    rangeRefused = false;
+    rangeRefused_ = false;
     // The next map starts from the standard view, whatever this one was zoomed to.
     view_.viewRestore = false;
     view_.rangeDragging = false;
@@ -129,7 +129,7 @@ void MapSession::prepareNewSelection()
     view_.sizeFactor = 1;
     view_.horizontalMove = 500;
     view_.verticalMove = 500;
-    backHistory = BackHistory{};
+    backHistory_ = BackHistory{};
     setWhiteBackground(false);
     emit switchesChanged();
     emit viewChanged();
@@ -148,7 +148,7 @@ bool MapSession::loadInto(const std::vector<int>& areas)
     next.designatedCities = store_.designatedCities;
     next.duplicateNames = store_.duplicateNames;
     const LoadOptions opt{switches_.hokkaidoBorders, switches_.preMergerBorders};
-    if (!readMapFiles(next, areas, opt, messages_))
+    if (!readMapFiles_(next, areas, opt, messages_))
         return false; // the message has been shown; the current map stays
     store_ = std::move(next);
     return true;
@@ -173,7 +173,7 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     const ViewSetUp su = SetUpView(view_, store_, static_cast<int>(areas.size()));
     useMapTool(MouseToolId::Navigate);
     clearMarks();
-    backHistory = BackHistory{};
+    backHistory_ = BackHistory{};
     applyRules(Switch::Labels, false);
     labels_.resetForNewMap();
     duplicateNamesUsable_ = su.doubleNameEnabled;
@@ -214,7 +214,7 @@ bool MapSession::standardRange()
     switches_.drawingEnabled = was;
     useMapTool(MouseToolId::Navigate);
     clearMarks();
-    rangeRefused = false;
+    rangeRefused_ = false;
     if (!store_.selectedAreas.empty()) {
         switches_.drawingEnabled = false;
         if (!loadInto(store_.selectedAreas)) {
@@ -227,7 +227,7 @@ bool MapSession::standardRange()
         applyRules(Switch::Labels, false);
         switches_.drawingEnabled = was;
     }
-    backHistory = BackHistory{};
+    backHistory_ = BackHistory{};
     redraw();
     emit switchesChanged();
     emit viewChanged();
@@ -257,7 +257,7 @@ void MapSession::setMagnificationStep(float step)
     if (viewLocked())
         return;
     changeMagnificationStep(view_, step);
-    backHistory = BackHistory{};
+    backHistory_ = BackHistory{};
     redraw();
     emit viewChanged();
     emit changed();
@@ -319,7 +319,6 @@ void MapSession::centreAt(int px, int py)
     if (!toolArmed(MouseToolId::Centre))
         return;
     useMapTool(MouseToolId::Navigate);
-    overlay.centreCross.reset();
     oboro::centreAt(view_, px, py);
     redraw();
     emit viewChanged();
@@ -333,79 +332,33 @@ void MapSession::armRange()
     useMapTool(MouseToolId::Range);
     view_.rangeDragging = false;
     view_.rangeApplied = false;
-    rangeRefused = false;
-    overlay.rangeSquare.reset();
-    overlay.rangeText.clear();
+    rangeRefused_ = false;
     emit changed();
 }
 
-void MapSession::startRange(QPoint corner)
+RangeOutcome MapSession::applyRangeSquare(QPoint corner, int side)
 {
     if (!toolArmed(MouseToolId::Range))
-        return;
-    view_.rangeDragging = true;
-    rangeCorner = corner;
-    rangeSide = 0;
-    lastRangeKm = 0.0f;
-}
-
-void MapSession::dragRange(QPoint to)
-{
-    if (!toolArmed(MouseToolId::Range) || !view_.rangeDragging)
-        return;
-    const int x0 = rangeCorner.x(), y0 = rangeCorner.y();
-    const RangeSquare r = rangeSquare(view_, x0, y0, to.x(), to.y());
-    const int side = std::max(r.side, 0);
-    overlay.rangeSquare = QRect(x0, y0, side + 1, side + 1);
-    rangeSide = side;
-    overlay.rangeText.clear();
-    if (r.snapped()) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.0f km  %d pix", static_cast<double>(r.km), side);
-        overlay.rangeText = buf;
-    }
-    lastRangeKm = r.snapped() ? r.km : 0.0f;
-}
-
-RangeOutcome MapSession::releaseRange()
-{
-    if (!toolArmed(MouseToolId::Range) || !view_.rangeDragging)
         return RangeOutcome::NotArmed;
     useMapTool(MouseToolId::Navigate);
-    overlay.rangeSquare.reset();
-    overlay.rangeText.clear();
     const BackEntry before = currentView(view_);
-    if (!applyRange(view_, rangeCorner.x(), rangeCorner.y(), rangeSide)) {
-        // Refused: dragging ends now; the timer brings back the standard range.
+    if (!applyRange(view_, corner.x(), corner.y(), side)) {
+        // Refused: the timer brings back the standard range.
         view_.rangeDragging = false;
-        rangeRefused = true;
+        rangeRefused_ = true;
         emit rangeRefusedSignal();
         emit viewChanged();
-    emit changed();
         return RangeOutcome::Refused;
     }
-    backHistory.push(before);
+    backHistory_.push(before);
     redraw();
     view_.rangeDragging = false;
     emit viewChanged();
-    emit changed();
-    return rangeRefused ? RangeOutcome::Refused : RangeOutcome::Applied;
+    return rangeRefused_ ? RangeOutcome::Refused : RangeOutcome::Applied;
 }
 
-void MapSession::startScaleBarDrag() { scaleBarDragging = true; }
-
-void MapSession::dragScaleBar(QPoint at)
+void MapSession::moveScaleBar(QPoint at)
 {
-    if (scaleBarDragging)
-        overlay.scaleBarBox = QRect(at.x(), at.y(), decorations_.scaleBar.width, decorations_.scaleBar.height);
-}
-
-void MapSession::dropScaleBar(QPoint at)
-{
-    if (!scaleBarDragging)
-        return;
-    scaleBarDragging = false;
-    overlay.scaleBarBox.reset();
     oboro::dropScaleBar(decorations_.scaleBar, at.x(), at.y(), view_.imageSide);
     redraw();
 }
@@ -417,47 +370,6 @@ bool strictlyInside(const QRect& r, QPoint p)
 }
 } // namespace
 
-MouseToolId MapSession::activeMouseTool() const
-{
-    // A drag keeps the pointer until its release.
-    if (view_.rangeDragging)
-        return MouseToolId::Range;
-    if (legend_.dragging())
-        return MouseToolId::LegendDrag;
-    if (scaleBarDragging)
-        return MouseToolId::ScaleBarDrag;
-    if (measure_.twoPoint().dragging())
-        return MouseToolId::Navigate;
-    return armedMouseTool();
-}
-
-MouseToolId MapSession::armedMouseTool() const
-{
-    if (toolArmed(MouseToolId::WebMap))
-        return MouseToolId::WebMap;
-    if (toolArmed(MouseToolId::RegionArea))
-        return MouseToolId::RegionArea;
-    if (toolArmed(MouseToolId::Path))
-        return MouseToolId::Path;
-    if (toolArmed(MouseToolId::Range) && !view_.rangeApplied)
-        return MouseToolId::Range;
-    if (toolArmed(MouseToolId::Stamp))
-        return MouseToolId::Stamp;
-    if (toolArmed(MouseToolId::CircleCentre))
-        return MouseToolId::CircleCentre;
-    if (toolArmed(MouseToolId::MapLine))
-        return MouseToolId::MapLine;
-    if (toolArmed(MouseToolId::Paint))
-        return MouseToolId::Paint;
-    if (toolArmed(MouseToolId::LabelPlace))
-        return MouseToolId::LabelPlace;
-    if (toolArmed(MouseToolId::LabelMove))
-        return MouseToolId::LabelMove;
-    if (toolArmed(MouseToolId::Centre))
-        return MouseToolId::Centre;
-    return MouseToolId::Navigate;
-}
-
 bool MapSession::scaleBarGrabbable(QPoint pixel) const
 {
     return decorations_.scaleBar.drawn && switches_.scaleBar
@@ -466,9 +378,9 @@ bool MapSession::scaleBarGrabbable(QPoint pixel) const
 
 void MapSession::rangeTimerFired()
 {
-    if (!rangeRefused)
+    if (!rangeRefused_)
         return;
-    rangeRefused = false;
+    rangeRefused_ = false;
     standardRange();
 }
 
@@ -476,7 +388,7 @@ bool MapSession::goBack()
 {
     if (viewLocked())
         return false;
-    if (!backHistory.back(view_))
+    if (!backHistory_.back(view_))
         return false;
     view_.rangeApplied = false;
     redraw();
@@ -500,7 +412,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
     }
     useMapTool(MouseToolId::Navigate);
     clearMarks();
-    backHistory = BackHistory{};
+    backHistory_ = BackHistory{};
     view_.rangeDragging = false;
     view_.rangeApplied = false;
     applyRules(Switch::Labels, false);
@@ -538,8 +450,8 @@ void MapSession::draw()
     drawing_ = true;
     emit aboutToDraw();
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
-    sceneOfFeatures(tools);
-    const RenderContext ctx{canvas_, store_, view_, display_, switches_, tools, messages_};
+    sceneOfFeatures(scene_);
+    const RenderContext ctx{canvas_, store_, view_, display_, switches_, scene_, messages_};
     const DrawResult r = DrawMap(ctx, PrepareDrawing(view_, switches_), hooks_);
     RecordDrawing(renderState_, r, canvas_);
     // While painting the fills are replayed after the map, then the names go on top.
@@ -552,7 +464,7 @@ void MapSession::draw()
     lastDraw_ = r;
     drawing_ = false;
     if (r.view.refused) {
-        rangeRefused = true;
+        rangeRefused_ = true;
         emit rangeRefusedSignal();
     }
     if (r.drawn)
@@ -563,7 +475,6 @@ void MapSession::draw()
 
 void MapSession::clearMarks()
 {
-    overlay = {};
     readings_.clearMarks();
     measure_.clearMarks();
 }
@@ -607,7 +518,7 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     MainSwitches sw = switches_;
     sw.drawingEnabled = true;
     sw.pleaseWait = false;
-    ToolSwitches t = tools;
+    ToolSwitches t = scene_;
     sceneOfFeatures(t);
     paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on

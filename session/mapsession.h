@@ -36,15 +36,6 @@
 
 namespace oboro {
 
-// What the view shows over the cached picture while a tool works.
-struct Overlay {
-    std::optional<QRect> rangeSquare;  // the dragged range square
-    std::string rangeText;             // "NN km  NNN pix" inside it
-    std::optional<QPoint> centreCross; // the centre setting cross
-    std::optional<QRect> scaleBarBox;  // the scale bar being dragged
-    std::optional<QRect> legendBox;    // the legend box being dragged
-};
-
 // Outcome of releasing a range drag.
 enum class RangeOutcome { Applied, Refused, NotArmed };
 
@@ -54,20 +45,11 @@ public:
     explicit MapSession(MessageSink& messages, QObject* parent = nullptr);
     ~MapSession() override;
 
-    ToolSwitches tools;
-    BackHistory backHistory;
-    Overlay overlay;
-
-    bool rangeRefused = false;     // a refused range waits for its timer
-    float lastRangeKm = 0.0f;      // snapped side of the range square being dragged
-    QPoint rangeCorner;            // where the range square was pressed
-    int rangeSide = 0;             // its side in pixels so far
-    bool scaleBarDragging = false; // the scale bar is being moved
-
-
-    // Reads the map files of areas into target; replaceable by tests.
-    std::function<bool(MapStore& target, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink)>
-        readMapFiles;
+    // What reads the map files of areas into a store (the loader; tests give their own).
+    using MapReader =
+        std::function<bool(MapStore& target, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink)>;
+    void setMapReader(MapReader reader) { readMapFiles_ = std::move(reader); }
+    const MapReader& mapReader() const { return readMapFiles_; }
 
     void setWgs(bool on);
     // The please-wait window while many areas are drawn (none by default).
@@ -97,23 +79,18 @@ public:
     void armCentre();
     void centreAt(int px, int py);
     void armRange();
-    // The range square: pressed at its corner, dragged, released.
-    void startRange(QPoint corner);
-    void dragRange(QPoint to);
-    RangeOutcome releaseRange();
-    // The scale bar moved with the mouse: its box follows, the drop redraws it there.
-    void startScaleBarDrag();
-    void dragScaleBar(QPoint at);
-    void dropScaleBar(QPoint at);
-    // The one tool that has the map's pointer: the tool of a drag in progress, otherwise
-    // the armed tool. A press always goes to the armed tool of highest precedence.
-    MouseToolId activeMouseTool() const;
-    MouseToolId armedMouseTool() const;
+    // The square dragged with 範囲指定 (corner and side in pixels) becomes the view, or
+    // is refused (too small: the one-second timer brings the standard range back).
+    RangeOutcome applyRangeSquare(QPoint corner, int side);
+    // The scale bar dropped at a pixel with the mouse: drawn there.
+    void moveScaleBar(QPoint at);
     // A press here grabs the scale bar (strictly inside what was drawn).
     bool scaleBarGrabbable(QPoint pixel) const;
     // The one-second timer after a refused range: the standard range comes back.
     void rangeTimerFired();
+    bool rangeRefused() const { return rangeRefused_; }
     bool goBack();
+    bool canGoBack() const { return !backHistory_.empty(); }
     bool viewLocked() const { return painting_; }
 
     // ---- search
@@ -173,6 +150,11 @@ private:
     void clearMarks();
     // What the measurements ask of the session.
     MeasureHooks measureHooks();
+
+    MapReader readMapFiles_;
+    ToolSwitches scene_;           // the layers' scene of the last drawing
+    BackHistory backHistory_;
+    bool rangeRefused_ = false;    // a refused range waits for its timer
 
     LineController lines_{*this};
     LabelController labels_{*this};

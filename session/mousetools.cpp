@@ -38,6 +38,7 @@ void paintPlacedText(QPainter& p, const PlacedText& t)
 class NavigateTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
+    bool dragsFromPress() const override { return true; }
     void press(QPoint p) override { session_.measure().startTwoPoint(p); }
     void move(QPoint p) override
     {
@@ -67,20 +68,23 @@ public:
     using MouseTool::MouseTool;
     void press(QPoint p) override
     {
-        session_.overlay.centreCross.reset();
+        cross_.reset();
         session_.centreAt(p.x(), p.y());
     }
-    void move(QPoint p) override { session_.overlay.centreCross = p; }
+    void move(QPoint p) override { cross_ = p; }
     void paintOverlay(QPainter& p) const override
     {
-        if (!session_.overlay.centreCross)
+        if (!cross_)
             return;
         rubberPen(p);
-        const QPoint at = *session_.overlay.centreCross;
-        const CrossLines c = centreCross(at.x(), at.y());
+        const CrossLines c = centreCross(cross_->x(), cross_->y());
         p.drawLine(c.x1, c.y1, c.x2, c.y2);
         p.drawLine(c.x3, c.y3, c.x4, c.y4);
     }
+    void reset() override { cross_.reset(); }
+
+private:
+    std::optional<QPoint> cross_; // follows the pointer
 };
 
 class WebMapTool : public MouseTool {
@@ -152,47 +156,70 @@ class RangeTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
     bool keepsEveryPress() const override { return true; }
+    bool dragsFromPress() const override { return true; }
     void press(QPoint p) override
     {
-        session_.startRange(p);
+        reset();
+        corner_ = p;
         host_.rangeLength(0.0f);
     }
     void move(QPoint p) override
     {
-        if (!session_.view().rangeDragging) {
+        if (!corner_) {
             MouseTool::move(p);
             return;
         }
-        session_.dragRange(p);
-        if (!session_.overlay.rangeText.empty())
-            host_.rangeLength(session_.lastRangeKm);
+        const RangeSquare r = rangeSquare(session_.view(), corner_->x(), corner_->y(), p.x(), p.y());
+        side_ = std::max(r.side, 0);
+        text_.clear();
+        if (r.snapped()) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.0f km  %d pix", static_cast<double>(r.km), side_);
+            text_ = buf;
+            host_.rangeLength(r.km);
+        }
+        dragged_ = true;
     }
     void release(QPoint) override
     {
-        if (!session_.view().rangeDragging)
+        if (!corner_)
             return;
+        const QPoint corner = *corner_;
+        const int side = side_;
+        reset();
         // The cached picture carries no square or text: exactly the map is copied.
-        if (session_.rangeSide > 0)
-            host_.rangeReleased(session_.rangeCorner, session_.rangeSide);
-        if (session_.releaseRange() == RangeOutcome::Applied)
+        if (side > 0)
+            host_.rangeReleased(corner, side);
+        if (session_.applyRangeSquare(corner, side) == RangeOutcome::Applied)
             host_.rangeApplied();
     }
     void paintOverlay(QPainter& p) const override
     {
-        const Overlay& o = session_.overlay;
-        if (!o.rangeSquare)
+        if (!corner_ || !dragged_)
             return;
         rubberPen(p);
-        const QRect r = *o.rangeSquare;
-        p.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-        if (o.rangeText.empty())
+        p.drawRect(corner_->x(), corner_->y(), side_, side_);
+        if (text_.empty())
             return;
         QFont f(Canvas::mapFontFamily());
         f.setPixelSize(11);
         p.setFont(f);
         p.setPen(QColor(0xFF, 0x00, 0x00));
-        p.drawText(r.x() + 5, r.bottom() - 4, QString::fromStdString(o.rangeText));
+        p.drawText(corner_->x() + 5, corner_->y() + side_ - 4, QString::fromStdString(text_));
     }
+    void reset() override
+    {
+        corner_.reset();
+        side_ = 0;
+        text_.clear();
+        dragged_ = false;
+    }
+
+private:
+    std::optional<QPoint> corner_; // where the square was pressed
+    int side_ = 0;                 // its side in pixels so far
+    std::string text_;             // "NN km  NNN pix" while the side is a whole number of km
+    bool dragged_ = false;
 };
 
 // The symbol palette's current symbol goes where the map is clicked.
@@ -215,66 +242,74 @@ public:
 class BoxDragTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
+    bool dragsFromPress() const override { return true; }
+    void press(QPoint) override
+    {
+        dragging_ = true;
+        box_.reset();
+    }
     void move(QPoint p) override
     {
-        if (dragging())
-            drag(p);
+        if (dragging_)
+            box_ = boxAt(p);
         else
             MouseTool::move(p);
     }
     void release(QPoint p) override
     {
-        if (dragging())
-            drop(p);
+        if (!dragging_)
+            return;
+        reset();
+        drop(p);
     }
     void paintOverlay(QPainter& p) const override
     {
-        const std::optional<QRect> b = box();
-        if (!b)
+        if (!box_)
             return;
         rubberPen(p);
-        p.drawRect(*b);
+        p.drawRect(*box_);
+    }
+    void reset() override
+    {
+        dragging_ = false;
+        box_.reset();
     }
 
 protected:
-    virtual bool dragging() const = 0;
-    virtual void drag(QPoint p) = 0;
+    // The box as drawn with its corner at the pointer, in pixels of its outline.
+    virtual QRect boxAt(QPoint p) const = 0;
     virtual void drop(QPoint p) = 0;
-    // The box as drawn, in pixels of its outline.
-    virtual std::optional<QRect> box() const = 0;
+
+private:
+    bool dragging_ = false;
+    std::optional<QRect> box_;
 };
 
 class LegendDragTool : public BoxDragTool {
 public:
     using BoxDragTool::BoxDragTool;
-    void press(QPoint) override { session_.legend().startDrag(); }
 
 private:
-    bool dragging() const override { return session_.legend().dragging(); }
-    void drag(QPoint p) override { session_.overlay.legendBox = session_.legend().outlineAt(p); }
-    void drop(QPoint p) override
-    {
-        session_.overlay.legendBox.reset();
-        session_.legend().drop(p);
-    }
-    std::optional<QRect> box() const override
+    QRect boxAt(QPoint p) const override
     {
         // The legend's outline lies on the edge pixels of its rectangle.
-        const std::optional<QRect>& r = session_.overlay.legendBox;
-        return r ? std::optional<QRect>(QRect(r->x(), r->y(), r->width() - 1, r->height() - 1)) : std::nullopt;
+        const QRect r = session_.legend().outlineAt(p);
+        return QRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
     }
+    void drop(QPoint p) override { session_.legend().drop(p); }
 };
 
 class ScaleBarDragTool : public BoxDragTool {
 public:
     using BoxDragTool::BoxDragTool;
-    void press(QPoint) override { session_.startScaleBarDrag(); }
 
 private:
-    bool dragging() const override { return session_.scaleBarDragging; }
-    void drag(QPoint p) override { session_.dragScaleBar(p); }
-    void drop(QPoint p) override { session_.dropScaleBar(p); }
-    std::optional<QRect> box() const override { return session_.overlay.scaleBarBox; }
+    QRect boxAt(QPoint p) const override
+    {
+        const ScaleBarState& bar = session_.decorations().scaleBar;
+        return QRect(p.x(), p.y(), bar.width, bar.height);
+    }
+    void drop(QPoint p) override { session_.moveScaleBar(p); }
 };
 
 // Distance circles: the click picks the centre, the pointer shows where it would be.
@@ -363,51 +398,71 @@ MouseTools::MouseTools(MapSession& session, ToolHost& host) : session_(session)
     put(MouseToolId::LabelPlace, std::make_unique<LabelPlaceTool>(session, host));
     put(MouseToolId::LabelMove, std::make_unique<LabelMoveTool>(session, host, tool(MouseToolId::Centre),
                                                                 tool(MouseToolId::Navigate)));
+    arming_ = QObject::connect(&session, &MapContext::toolsChanged, [this] { armingChanged(); });
 }
 
-MouseTools::~MouseTools() = default;
+MouseTools::~MouseTools() { QObject::disconnect(arming_); }
+
+void MouseTools::armingChanged()
+{
+    for (size_t i = 0; i < kMouseToolCount; ++i) {
+        const auto id = static_cast<MouseToolId>(i);
+        if (id != MouseToolId::Navigate && !session_.toolArmed(id) && grabbed_ != id)
+            tools_[i]->reset();
+    }
+}
+
+void MouseTools::pressWith(MouseToolId id, QPoint p)
+{
+    grabbed_.reset();
+    if (tool(id).dragsFromPress())
+        grabbed_ = id;
+    tool(id).press(p);
+}
 
 void MouseTools::press(QPoint p)
 {
     if (!session_.mapShown())
         return;
     // A press starts a new gesture, even when the release of the last one was lost.
-    const MouseToolId id = session_.armedMouseTool();
+    const MouseToolId id = session_.armedTool();
     if (!tool(id).keepsEveryPress()) {
         if (session_.legend().grabbable(p)) {
-            tool(MouseToolId::LegendDrag).press(p);
+            pressWith(MouseToolId::LegendDrag, p);
             return;
         }
         if (session_.scaleBarGrabbable(p)) {
-            tool(MouseToolId::ScaleBarDrag).press(p);
+            pressWith(MouseToolId::ScaleBarDrag, p);
             return;
         }
     }
-    tool(id).press(p);
+    pressWith(id, p);
 }
 
 void MouseTools::move(QPoint p)
 {
     if (session_.mapShown())
-        tool(session_.activeMouseTool()).move(p);
+        tool(active()).move(p);
 }
 
 void MouseTools::release(QPoint p)
 {
-    if (session_.mapShown())
-        tool(session_.activeMouseTool()).release(p);
+    if (!session_.mapShown())
+        return;
+    const MouseToolId id = active();
+    grabbed_.reset();
+    tool(id).release(p);
 }
 
 void MouseTools::doubleClick(QPoint)
 {
     if (session_.mapShown())
-        tool(session_.activeMouseTool()).doubleClick();
+        tool(active()).doubleClick();
 }
 
 void MouseTools::paintOverlay(QPainter& p) const
 {
-    for (const auto& t : tools_)
-        t->paintOverlay(p);
+    tool(active()).paintOverlay(p);
     // The readings list's current name, on yellow.
     for (const PlacedText& t : session_.readings().highlight())
         paintPlacedText(p, t);

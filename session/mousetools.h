@@ -1,15 +1,18 @@
 #pragma once
-// The mouse on the map as a set of small tools. The session names the one tool that has
-// the pointer (a drag in progress first, then the armed tool of highest precedence);
-// each tool handles its own press, move, release and double-click by calling the
-// session, and paints its own marks over the cached map picture. What only a window
-// can do (a browser, the clipboard, a busy cursor, its readouts) goes through ToolHost.
+// The mouse on the map as a set of small tools. The tool set names the one tool that has
+// the pointer: the tool of a drag in progress until its release, otherwise the armed
+// tool of highest precedence (the map's armed tools). Each tool handles its own press,
+// move, release and double-click by calling the session and its features, keeps its
+// own state (a dragged square, a cross, a moved box), and, while it is the active tool,
+// paints its marks over the cached map picture. What only a window can do (a browser,
+// the clipboard, a busy cursor, its readouts) goes through ToolHost.
 #include "session/mapsession.h"
 
 #include <QPainter>
 #include <QPoint>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace oboro {
 
@@ -43,6 +46,8 @@ public:
     // A press inside the legend or the scale bar moves them, unless the tool keeps every
     // press for itself.
     virtual bool keepsEveryPress() const { return false; }
+    // A press of this tool starts a drag that keeps the pointer until its release.
+    virtual bool dragsFromPress() const { return false; }
     virtual void press(QPoint p) = 0;
     // Without a tool of its own, the pointer shows where it is and the reading under it.
     virtual void move(QPoint p);
@@ -51,6 +56,8 @@ public:
     virtual void doubleClick() { session_.armCentre(); }
     // The tool's marks over the cached picture (nothing while it has none).
     virtual void paintOverlay(QPainter&) const {}
+    // The tool is no longer armed: its marks and half-done gesture go.
+    virtual void reset() {}
 
 protected:
     MapSession& session_;
@@ -68,14 +75,22 @@ public:
     void move(QPoint p);
     void release(QPoint p);
     void doubleClick(QPoint p);
-    // The marks of every tool, then the readings list's highlighted name.
+    // The marks of the active tool, then the readings list's highlighted name.
     void paintOverlay(QPainter& p) const;
 
-    MouseTool& tool(MouseToolId id) const { return *tools_[static_cast<size_t>(id)]; }
+    // The one tool that has the pointer now.
+    MouseToolId active() const { return grabbed_ ? *grabbed_ : session_.armedTool(); }
 
 private:
+    MouseTool& tool(MouseToolId id) const { return *tools_[static_cast<size_t>(id)]; }
+    void pressWith(MouseToolId id, QPoint p);
+    // The tools that are no longer armed drop their marks.
+    void armingChanged();
+
     MapSession& session_;
     std::array<std::unique_ptr<MouseTool>, kMouseToolCount> tools_;
+    std::optional<MouseToolId> grabbed_; // the tool of the drag in progress
+    QMetaObject::Connection arming_;
 };
 
 } // namespace oboro

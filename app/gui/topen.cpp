@@ -167,8 +167,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
       canvas(session.picture()),
       view(session.view()),
       display(session.display()),
-      switches(session.switches()),
-      backHistory(session.backHistory)
+      switches(session.switches())
 {
     setObjectName(QStringLiteral("TOpen"));
     registerCustomCursors();

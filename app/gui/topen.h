@@ -96,7 +96,6 @@ public:
     const ViewState& view;
     const DisplayState& display;
     const MainSwitches& switches;
-    BackHistory& backHistory;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
     QString workFileName;
     QString legendFileName;

@@ -538,7 +538,7 @@ void TOpen::refreshControls()
         setControlEnabled(w, viewUsable);
     setControlEnabled(BtnCenter, viewUsable && !s.toolArmed(MouseToolId::Centre));
     setControlEnabled(UpDown1, viewUsable && !view.rangeApplied);
-    setControlEnabled(Button12, viewUsable && !backHistory.empty());
+    setControlEnabled(Button12, viewUsable && session.canGoBack());
     for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
         setControlEnabled(w, !locked);
     setControlEnabled(BtnPaint, viewUsable);

@@ -70,16 +70,16 @@ TEST(MouseTools, NothingHappensBeforeTheFirstMap)
 
 TEST_F(ToolsOnKanagawa, TheArmedToolOfHighestPrecedenceHasThePointer)
 {
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
+    EXPECT_EQ(tools.active(), MouseToolId::Navigate);
     session.labels().setPlacement(LabelPlacement::Mouse);
     ASSERT_TRUE(session.labels().place());
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
+    EXPECT_EQ(tools.active(), MouseToolId::LabelPlace);
     session.armCentre();
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace) << "label placement before centring";
+    EXPECT_EQ(tools.active(), MouseToolId::LabelPlace) << "label placement before centring";
     session.lines().newLine();
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::MapLine) << "map line before label placement";
+    EXPECT_EQ(tools.active(), MouseToolId::MapLine) << "map line before label placement";
     session.measure().armWebMap(true);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::WebMap) << "the web map before everything";
+    EXPECT_EQ(tools.active(), MouseToolId::WebMap) << "the web map before everything";
 
     tools.press(QPoint(120, 130));
     ASSERT_EQ(host.webMap.size(), 1u);
@@ -89,13 +89,12 @@ TEST_F(ToolsOnKanagawa, TheArmedToolOfHighestPrecedenceHasThePointer)
 TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
 {
     session.armRange();
-    ASSERT_EQ(session.activeMouseTool(), MouseToolId::Range);
+    ASSERT_EQ(tools.active(), MouseToolId::Range);
     tools.press(QPoint(100, 100));
-    ASSERT_TRUE(session.view().rangeDragging);
     // A tool armed during the drag waits for its end.
     session.labels().setPlacement(LabelPlacement::Mouse);
     ASSERT_TRUE(session.labels().place());
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Range);
+    EXPECT_EQ(tools.active(), MouseToolId::Range);
     tools.move(QPoint(400, 420));
     ASSERT_FALSE(host.lengths.empty());
     EXPECT_GT(host.lengths.back(), 0.0f);
@@ -108,7 +107,7 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
     EXPECT_EQ(host.releasedSides.size(), 1u);
     EXPECT_EQ(host.applied, 1);
     EXPECT_FALSE(session.view().rangeDragging);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
+    EXPECT_EQ(tools.active(), MouseToolId::LabelPlace);
     EXPECT_TRUE(session.labels().table().empty()) << "the range's press and release placed no label";
 }
 
@@ -117,13 +116,13 @@ TEST_F(ToolsOnKanagawa, TheDistanceDragEndsOnReleaseEvenWhenAToolIsArmedMeanwhil
     tools.press(QPoint(200, 200));
     ASSERT_TRUE(session.measure().twoPoint().dragging());
     session.armCentre(); // "+" during the drag
+    EXPECT_EQ(tools.active(), MouseToolId::Navigate) << "the drag keeps the pointer";
     tools.move(QPoint(300, 200));
     ASSERT_TRUE(session.measure().distanceLine());
-    EXPECT_FALSE(session.overlay.centreCross);
     EXPECT_GT(yellowOverlayPixels(QRect(210, 200, 80, 1)), 70);
     tools.release(QPoint(300, 200));
     EXPECT_FALSE(session.measure().twoPoint().dragging());
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Centre);
+    EXPECT_EQ(tools.active(), MouseToolId::Centre);
 }
 
 TEST_F(ToolsOnKanagawa, APressAfterALostReleaseGoesToTheArmedTool)
@@ -147,10 +146,12 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
     session.labels().setPlacement(LabelPlacement::Mouse);
     ASSERT_TRUE(session.labels().place());
     tools.press(bar);
-    EXPECT_TRUE(session.scaleBarDragging);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::ScaleBarDrag);
+    EXPECT_EQ(tools.active(), MouseToolId::ScaleBarDrag);
+    tools.move(QPoint(60, 80));
+    EXPECT_GT(yellowOverlayPixels(QRect(60, 80, 20, 1)), 15) << "the box follows the pointer";
     tools.release(QPoint(60, 80));
-    EXPECT_FALSE(session.scaleBarDragging);
+    EXPECT_EQ(tools.active(), MouseToolId::LabelPlace);
+    EXPECT_EQ(yellowOverlayPixels(QRect(60, 80, 20, 1)), 0);
     EXPECT_TRUE(session.labels().table().empty());
 
     // A symbol is stamped even inside the bar.
@@ -158,7 +159,7 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
     ASSERT_TRUE(session.symbols().choose(104));
     const QPoint moved = scaleBarHitBox(session.decorations().scaleBar, session.view().imageSide).center();
     tools.press(moved);
-    EXPECT_FALSE(session.scaleBarDragging);
+    EXPECT_EQ(tools.active(), MouseToolId::Stamp);
     EXPECT_EQ(session.symbols().stamps().size(), 1u);
 }
 
@@ -168,16 +169,16 @@ TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
     tools.doubleClick(QPoint(300, 300));
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre)) << "a map line keeps its double-clicks";
     session.lines().close();
-    ASSERT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
+    ASSERT_EQ(tools.active(), MouseToolId::Navigate);
     tools.doubleClick(QPoint(300, 300));
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Centre);
+    EXPECT_EQ(tools.active(), MouseToolId::Centre);
     // The cross follows the pointer over the picture; the press centres the map there.
     tools.move(QPoint(350, 250));
     EXPECT_GT(yellowOverlayPixels(QRect(340, 250, 21, 1)), 10);
     const QPoint before(session.view().centerX, session.view().centerY);
     tools.press(QPoint(350, 250));
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
-    EXPECT_FALSE(session.overlay.centreCross);
+    EXPECT_EQ(tools.active(), MouseToolId::Navigate);
+    EXPECT_EQ(yellowOverlayPixels(QRect(340, 250, 21, 1)), 0) << "the cross is gone";
     EXPECT_NE(QPoint(session.view().centerX, session.view().centerY), before);
 }
 
@@ -189,10 +190,10 @@ TEST_F(ToolsOnKanagawa, AMovedLabelLetsThePressGoOnToTheCentreSetting)
     ASSERT_EQ(session.labels().table().count(), 1);
     session.labels().startMove(0);
     session.armCentre();
-    ASSERT_EQ(session.activeMouseTool(), MouseToolId::LabelMove);
+    ASSERT_EQ(tools.active(), MouseToolId::LabelMove);
     tools.press(QPoint(400, 100));
     EXPECT_EQ(session.labels().controls().moveRow, -1);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate) << "the same press set the centre";
+    EXPECT_EQ(tools.active(), MouseToolId::Navigate) << "the same press set the centre";
 }
 
 // 距離 and 面積 arm their tools, which exclude 範囲指定, + and each other; a measuring mode
@@ -201,19 +202,19 @@ TEST_F(ToolsOnKanagawa, MeasuringModesArmTheirToolsAndExcludeTheOtherMapTools)
 {
     session.armCentre();
     tools.move(QPoint(350, 250));
-    ASSERT_TRUE(session.overlay.centreCross);
+    ASSERT_GT(yellowOverlayPixels(QRect(340, 250, 21, 1)), 10);
     session.measure().startPath();
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Path);
+    EXPECT_EQ(tools.active(), MouseToolId::Path);
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre));
-    EXPECT_FALSE(session.overlay.centreCross);
+    EXPECT_EQ(yellowOverlayPixels(QRect(340, 250, 21, 1)), 0) << "the cross is gone";
     session.armCentre();
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre)) << "no centring while measuring";
 
     session.measure().regionAreaButton();
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::RegionArea);
+    EXPECT_EQ(tools.active(), MouseToolId::RegionArea);
     EXPECT_FALSE(session.toolArmed(MouseToolId::Path));
     session.armRange();
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Range);
+    EXPECT_EQ(tools.active(), MouseToolId::Range);
     EXPECT_FALSE(session.measure().measuring());
     session.measure().startPath();
     EXPECT_FALSE(session.toolArmed(MouseToolId::Range));

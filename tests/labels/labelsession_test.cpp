@@ -98,7 +98,7 @@ TEST_F(LabelsOnKanagawa, ClickPlacesTheLabelOnTheClickedPixelAndMoveMovesIt)
 {
     session.labels().setPlacement(LabelPlacement::Mouse);
     ASSERT_TRUE(session.labels().place());
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelPlace);
+    EXPECT_EQ(session.armedTool(), MouseToolId::LabelPlace);
     ASSERT_TRUE(session.labels().placeAt(250, 260));
     EXPECT_FALSE(session.labels().placing());
     const LabelRow& r = session.labels().table().row(0);
@@ -108,7 +108,7 @@ TEST_F(LabelsOnKanagawa, ClickPlacesTheLabelOnTheClickedPixelAndMoveMovesIt)
     EXPECT_GT(count(img, kDefaultLabelColor, QRect(246, 256, 60, 14)), 10);
 
     session.labels().startMove(0);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::LabelMove);
+    EXPECT_EQ(session.armedTool(), MouseToolId::LabelMove);
     session.labels().moveTo(400, 100);
     EXPECT_EQ(MapToPixel(session.view(), r.x, r.y), QPoint(400, 100));
     EXPECT_EQ(count(session.picture().image(), kDefaultLabelColor, QRect(246, 256, 60, 14)), 0);

@@ -52,7 +52,7 @@ TEST_F(LinesOnKanagawa, EditedLineIsBuiltPointByPoint)
 {
     session.lines().newLine();
     EXPECT_EQ(session.lines().editor().click, LineClick::Append);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::MapLine);
+    EXPECT_EQ(session.armedTool(), MouseToolId::MapLine);
     for (const QPoint p : {QPoint(100, 100), QPoint(200, 120), QPoint(300, 300)})
         ASSERT_TRUE(session.lines().clickAt(p));
     session.lines().addBreak();
@@ -62,7 +62,7 @@ TEST_F(LinesOnKanagawa, EditedLineIsBuiltPointByPoint)
     session.lines().finish();
     const LineEditor& e = session.lines().editor();
     EXPECT_EQ(e.click, LineClick::None);
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
+    EXPECT_EQ(session.armedTool(), MouseToolId::Navigate);
     ASSERT_EQ(e.count(), 7); // three, the break, two, and the closing copy of the first
     EXPECT_TRUE(isBreak(e.line.points[3]));
     EXPECT_EQ(e.line.points[6], e.line.points[0]);

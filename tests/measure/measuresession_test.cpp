@@ -45,7 +45,7 @@ TEST_F(MeasuringOnKanagawa, ADrawingAbandonsUnfinishedMeasurements)
     session.redraw();
     EXPECT_FALSE(m.path().sampling());
     EXPECT_FALSE(m.measuring()) << "a sampled path ends with its mode";
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Navigate);
+    EXPECT_EQ(session.armedTool(), MouseToolId::Navigate);
 }
 
 // 距離円: a centre to pick arms the circle centre tool until the click; a saved picture
@@ -55,7 +55,7 @@ TEST_F(MeasuringOnKanagawa, ACircleCentreIsPickedOnTheMapAndSavedPicturesLeaveTh
     CircleController& circles = session.circles();
     circles.openForPicking();
     EXPECT_TRUE(session.toolArmed(MouseToolId::CircleCentre));
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::CircleCentre);
+    EXPECT_EQ(session.armedTool(), MouseToolId::CircleCentre);
     circles.pickAt(QPoint(300, 300));
     ASSERT_EQ(circles.model().count(), 1);
     EXPECT_FALSE(session.toolArmed(MouseToolId::CircleCentre));

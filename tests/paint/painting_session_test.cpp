@@ -91,12 +91,10 @@ TEST_F(PaintingOnKanagawa, ALegendMadeWhilePaintingStaysOnWhenPaintingEnds)
 TEST_F(PaintingOnKanagawa, PaintingTakesTheClicksFromTheOtherMapTools)
 {
     session.armCentre();
-    session.overlay.centreCross = QPoint(5, 5); // the cross follows the pointer
     ASSERT_TRUE(session.toolArmed(MouseToolId::Centre));
     ASSERT_TRUE(paint().start(yes));
-    EXPECT_EQ(session.armedMouseTool(), MouseToolId::Paint);
+    EXPECT_EQ(session.armedTool(), MouseToolId::Paint);
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre));
-    EXPECT_FALSE(session.overlay.centreCross.has_value());
     paint().end();
-    EXPECT_EQ(session.armedMouseTool(), MouseToolId::Navigate);
+    EXPECT_EQ(session.armedTool(), MouseToolId::Navigate);
 }

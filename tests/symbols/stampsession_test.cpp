@@ -60,7 +60,7 @@ protected:
 TEST_F(StampSession, AClickStampsTheSymbolWhereTheCursorShowsItAndRedrawsKeepIt)
 {
     ASSERT_TRUE(session.symbols().choose(116)); // 名所旧跡
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Stamp);
+    EXPECT_EQ(session.armedTool(), MouseToolId::Stamp);
     session.symbols().stampAt(100, 100);
     ASSERT_EQ(session.symbols().stamps().size(), 1u);
     const StampRecord& r = session.symbols().stamps()[0];
@@ -122,9 +122,9 @@ TEST_F(StampSession, StampingWhileDisabledShowsTheMessageAndDisarmsUntilEnabled)
 {
     session.symbols().choose(104);
     session.symbols().toggleDisabled();
-    EXPECT_NE(session.activeMouseTool(), MouseToolId::Stamp);
+    EXPECT_NE(session.armedTool(), MouseToolId::Stamp);
     session.symbols().choose(104); // choosing again arms it, but stamping stays off
-    EXPECT_EQ(session.activeMouseTool(), MouseToolId::Stamp);
+    EXPECT_EQ(session.armedTool(), MouseToolId::Stamp);
     EXPECT_TRUE(session.symbols().palette().disabled);
     session.symbols().stampWhilePaused();
     ASSERT_EQ(sink.messages.size(), 1u);

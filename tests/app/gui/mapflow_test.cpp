@@ -124,12 +124,12 @@ TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
     w->mapPress(bar.x + bar.width / 2, bar.y + bar.height / 2, Qt::LeftButton);
     w->mapMove(60, 80);
     // The box follows over the picture; the picture itself is unchanged while dragging.
-    ASSERT_TRUE(w->session.overlay.scaleBarBox.has_value());
-    EXPECT_EQ(w->session.overlay.scaleBarBox->topLeft(), QPoint(60, 80));
+    const auto shownWithMarks = [&] { return w->findChild<QLabel*>(QStringLiteral("MapImage"))->grab().toImage(); };
+    const QRgb yellow = qRgb(0xFF, 0xFF, 0x00);
+    EXPECT_EQ(shownWithMarks().pixel(60 + bar.width / 2, 80), yellow);
     EXPECT_EQ(picture(), before);
     w->mapRelease(60, 80);
-    EXPECT_FALSE(w->session.overlay.scaleBarBox.has_value());
-    EXPECT_FALSE(w->session.scaleBarDragging);
+    EXPECT_NE(shownWithMarks().pixel(60 + bar.width / 2, 80), yellow);
     EXPECT_EQ(QPoint(w->session.decorations().scaleBar.x, w->session.decorations().scaleBar.y), QPoint(60, 80));
     EXPECT_NE(picture(), before); // drawn at its new place
 }
@@ -464,14 +464,14 @@ TEST_F(MapFlow, RefusedRangeEndsTheDragAndTheTimerReturnsToTheStandardRange)
     w->mapRelease(203, 203);
     EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
     EXPECT_FALSE(w->view.rangeDragging);
-    EXPECT_TRUE(w->backHistory.empty());
+    EXPECT_FALSE(w->session.canGoBack());
     // A click and drag now neither arms nor applies a range.
     const int cx = w->view.centerX;
     w->mapPress(100, 100, Qt::LeftButton);
     w->mapMove(400, 400);
     w->mapRelease(400, 400);
     EXPECT_EQ(w->view.centerX, cx);
-    EXPECT_TRUE(w->backHistory.empty());
+    EXPECT_FALSE(w->session.canGoBack());
     QTest::qWait(1300);
     EXPECT_EQ(w->view.magCount, 1);
 }

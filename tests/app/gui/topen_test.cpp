@@ -351,14 +351,14 @@ TEST_F(MainWindowTest, StartUpOpensTheLogFileInTheProgramFolder)
 TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
 {
     // A map of area 5 is shown; the folder has no map files for 1 and 2.
-    const auto loader = window->session.readMapFiles;
-    window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+    const MapSession::MapReader loader = window->session.mapReader();
+    window->session.setMapReader([](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
         const int32_t xy[] = {100000, 150000, 110000, 160000};
         target.line(LineKind::Coast).append(xy, 2);
         return true;
-    };
+    });
     ASSERT_TRUE(window->session.selectAreas({5}, false));
-    window->session.readMapFiles = loader;
+    window->session.setMapReader(loader);
     const MapStore before = window->store;
     const ViewState view = window->view;
     const bool feedbackShown = !window->TkBtn1->isHidden();
@@ -378,30 +378,30 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
     TOpen w(nullptr, dialogs);
     bool succeed = false;
     std::vector<int> asked;
-    w.session.readMapFiles = [&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
+    w.session.setMapReader([&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
         asked = areas;
         if (!succeed)
             return false;
         const int32_t xy[] = {10, 20, 30, 40, 30, 60};
         target.line(LineKind::Coast).append(xy, 3);
         return true;
-    };
-    w.session.readMapFiles = [&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
+    });
+    w.session.setMapReader([&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
         const int32_t old[] = {1, 1, 2, 2, 3, 3};
         target.line(LineKind::Pref).append(old, 3);
         asked = areas;
         return true;
-    };
+    });
     w.confirmSelection({12}, false, false);
     ASSERT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
-    w.session.readMapFiles = [&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
+    w.session.setMapReader([&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
         asked = areas;
         if (!succeed)
             return false;
         const int32_t xy[] = {10, 20, 30, 40, 30, 60};
         target.line(LineKind::Coast).append(xy, 3);
         return true;
-    };
+    });
     w.confirmSelection({13}, false, false);
     EXPECT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
 
@@ -472,11 +472,11 @@ TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
 TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefectureWindow)
 {
     QSignalSpy spy(window.get(), &TOpen::prefectureWindowRequested);
-    window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+    window->session.setMapReader([](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
         const int32_t xy[] = {100000, 150000, 110000, 160000};
         target.line(LineKind::Coast).append(xy, 2);
         return true;
-    };
+    });
     ASSERT_TRUE(window->session.selectAreas({13}, false));
     MapSession& s = window->session;
     s.setMagnificationStep(0.2f);
@@ -535,12 +535,12 @@ TEST_F(MainWindowTest, ClickOnTheBackgroundIsReportedButNotOneOnAControl)
 
 TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools)
 {
-    window->session.readMapFiles = [](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+    window->session.setMapReader([](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
         const int32_t xy[] = {10, 20, 3000, 40, 3000, 3060};
         target.line(LineKind::Coast).append(xy, 3);
         target.dataExtent = {10, 20, 3000, 3060};
         return true;
-    };
+    });
     window->confirmSelection({13}, false, false);
     for (QWidget* w : std::initializer_list<QWidget*>{window->CBTownBorder, window->CBNTownBorder, window->CBPrefBorder,
                                                       window->CBLonLat, window->CBTownName, window->CBCenterMark,

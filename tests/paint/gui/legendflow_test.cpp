@@ -88,11 +88,15 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
     mouse(QEvent::MouseButtonPress, QPoint(60, 60), Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(200, 250), Qt::LeftButton);
     // The outline follows the pointer over the picture; the picture itself is not redrawn.
-    ASSERT_TRUE(w->session.overlay.legendBox.has_value());
-    EXPECT_EQ(*w->session.overlay.legendBox, QRect(QPoint(200, 250), size));
+    const auto shownWithMarks = [&] { return w->findChild<QLabel*>(QStringLiteral("MapImage"))->grab().toImage(); };
+    const QRgb yellow = qRgb(0xFF, 0xFF, 0x00);
+    const QImage marked = shownWithMarks();
+    EXPECT_EQ(marked.pixel(200, 250 + size.height() / 2), yellow);
+    EXPECT_EQ(marked.pixel(200 + size.width() - 1, 250 + size.height() / 2), yellow);
+    EXPECT_NE(marked.pixel(200 + size.width(), 250 + size.height() / 2), yellow);
     EXPECT_EQ(w->session.legend().settings().x, 50);
     mouse(QEvent::MouseButtonRelease, QPoint(300, 350), Qt::NoButton);
-    EXPECT_FALSE(w->session.overlay.legendBox.has_value());
+    EXPECT_NE(shownWithMarks().pixel(200, 250 + size.height() / 2), yellow);
 
     // Dropped with its corner at the pointer: position = pointer + 5.
     EXPECT_EQ(w->session.legend().settings().x, 305);
@@ -118,8 +122,8 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
 
     // A press outside the box does not grab it.
     mouse(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
-    EXPECT_FALSE(w->session.legend().dragging());
-    mouse(QEvent::MouseButtonRelease, QPoint(20, 20), Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(400, 400), Qt::NoButton);
+    EXPECT_EQ(w->session.legend().settings().x, 305);
 }
 
 TEST_F(LegendFlow, WindowControlsFilesAndThePaintPalette)

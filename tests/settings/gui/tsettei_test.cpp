@@ -36,7 +36,7 @@ struct TSetteiTest : ::testing::Test {
 
     void SetUp() override
     {
-        session.readMapFiles = [this](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
+        session.setMapReader([this](MapStore& target, const std::vector<int>&, const LoadOptions&, MessageSink&) {
             ++loads;
             const int32_t coast[] = {100000, 150000, 120000, 150000, 120000, 170000, 100000, 170000, 100000, 150000};
             target.line(LineKind::Coast).append(coast, 5);
@@ -44,7 +44,7 @@ struct TSetteiTest : ::testing::Test {
             target.line(LineKind::Pref).append(border, 2);
             target.dataExtent = Extent{100000, 150000, 120000, 170000};
             return true;
-        };
+        });
         session.setSwitch(Switch::PleaseWait, false);
         window = std::make_unique<TSettei>(session);
         window->setColorChooser([this](Color, QWidget*) { return answer; });

@@ -102,7 +102,7 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     // 閉じる: the palette goes, clicks no longer stamp, the arrow comes back.
     test::child<QPushButton>(palette, "BtnClose")->click();
     EXPECT_FALSE(palette->isVisible());
-    EXPECT_NE(w->session.activeMouseTool(), MouseToolId::Stamp);
+    EXPECT_NE(w->session.armedTool(), MouseToolId::Stamp);
     EXPECT_EQ(w->MapImage->cursor().shape(), Qt::ArrowCursor);
 }
 
