@@ -95,7 +95,8 @@ def main():
         print('  labelloc=t; label="The folders of Oboro, bottom up (an arrow: includes; every folder builds on common/)";')
         for level in sorted(set(r.values())):
             names = ' '.join(f'"{n}"' for n in deps if r[n] == level)
-            print(f'  {{ rank=same; {names} }}')
+            # The bottom folder has no arrows drawn into it: pin it below the others.
+            print(f'  {{ rank={"max" if level == 0 else "same"}; {names} }}')
         for (a, b), n in sorted(edges.items()):
             up = r[b] >= r[a]
             print(f'  "{a}" -> "{b}" [label="{n}"{", color=red, penwidth=2" if up else ""}];')
