@@ -420,7 +420,7 @@ TEST_F(MapFlow, NewSelectionStartsFromTheStandardViewWhateverTheLastOneWas)
     ASSERT_EQ(w->view.magCount, 5);
     ASSERT_EQ(w->view.reductionDivisor, 2);
     w->Button5->click(); // 県 指 定
-    w->ken()->Button1->click();
+    test::child<QPushButton>(w->ken(), "Button1")->click();
     EXPECT_EQ(w->view.magCount, 1);
     EXPECT_EQ(w->view.reductionDivisor, 1);
     EXPECT_EQ(w->canvas.width(), 600);
