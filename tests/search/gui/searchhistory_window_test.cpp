@@ -69,7 +69,7 @@ protected:
         w->ComboBox1->setEditText(QString::fromUtf8(typed));
         QTimer::singleShot(0, w.get(), [this] {
             if (w->choiceWindow()->isVisible() && w->choiceWindow()->itemCount() > 0)
-                w->choiceWindow()->item(0)->click();
+                test::child<QRadioButton>(w->choiceWindow(), "Item0")->click();
         });
         w->Button9->click();
     }
