@@ -530,7 +530,7 @@ void TOpen::refreshControls()
     const bool datumWgs = view.wgs;
     LblDatum->setText(datumWgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
     Label6->setToolTip(LblDatum->text());
-    ken_->Label6->setText(LblDatum->text());
+    ken_->showDatum(datumWgs);
     const bool viewUsable = map && !locked;
     for (QWidget* w : std::initializer_list<QWidget*>{Button6, UDHor, UDVer, LblHor, LblVer, LblMag, Label6, TkBtn2,
                                                       CBCopy, Button7, BtnMulti, Button14, Button13, BtnLetter,

@@ -18,19 +18,19 @@ public:
     // format: the format chosen in the main window, offered first.
     explicit TPrintSave(ImageFormat format, QWidget* parent = nullptr);
 
+    // The export chosen, without its file.
+    MapExport choice() const;
+
+private:
+    void showPrintedSize();
+
     QComboBox* CBPrintSide;    // 600 … 7200 pixels
     QRadioButton* RBDpi300;
     QRadioButton* RBDpi600;
     QRadioButton* RBPrintPng;
     QRadioButton* RBPrintJpeg;
     QRadioButton* RBPrintBmp;
-    QLabel* LPrintedSize;      // "20.3 cm 角（A4 に収まります）"
-
-    // The export chosen, without its file.
-    MapExport choice() const;
-
-private:
-    void showPrintedSize();
+    QLabel* LPrintedSize; // "20.3 cm 角（A4 に収まります）"
 };
 
 } // namespace oboro

@@ -43,11 +43,6 @@ TDataCheck::TDataCheck(QWidget* parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QRadioButton* TDataCheck::item(int i) const
-{
-    return i >= 0 && i < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(i)] : nullptr;
-}
-
 void TDataCheck::setCandidates(const std::string& name, const std::vector<SearchCandidate>& candidates)
 {
     chosen_.reset();
@@ -65,6 +60,7 @@ void TDataCheck::setCandidates(const std::string& name, const std::vector<Search
     const int rows = (n + columns_ - 1) / columns_;
     for (int i = 0; i < n; ++i) {
         auto* b = new QRadioButton(QString::fromStdString(candidates[static_cast<size_t>(i)].label), RadioGroup1);
+        b->setObjectName(QStringLiteral("Item%1").arg(i));
         b->setAutoExclusive(false);
         b->setChecked(false);
         group_->addButton(b, i);

@@ -33,20 +33,19 @@ public:
     std::optional<int> chosenIndex() const { return chosen_; }
     // Number of columns of the radio group (1 for up to four items, 2 above).
     int columns() const { return columns_; }
-    QRadioButton* item(int i) const;
     int itemCount() const { return static_cast<int>(items_.size()); }
+
+private:
+    void itemClicked(int index);
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QGroupBox* RadioGroup1 = nullptr;
     QPushButton* Button1 = nullptr; // 決定, hidden
-
-private:
-    void itemClicked(int index);
-
     QGridLayout* grid_ = nullptr;
     QButtonGroup* group_ = nullptr;
+    // The radio items, named Item0, Item1, … in candidate order.
     std::vector<QRadioButton*> items_;
     std::optional<int> chosen_;
     int columns_ = 1;

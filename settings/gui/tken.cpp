@@ -118,6 +118,11 @@ void TKen::setDataDate(int date)
     Label4->setText(QString::asprintf("データ最終更新日 %d/%02d/%02d", year, month, day));
 }
 
+void TKen::showDatum(bool wgs)
+{
+    Label6->setText(wgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
+}
+
 std::vector<int> TKen::checkedAreas() const
 {
     std::vector<int> codes;

@@ -14,11 +14,10 @@ class TKen : public QDialog {
 public:
     explicit TKen(QWidget* parent = nullptr);
 
-    QCheckBox* areaBox(int code) const { return areaBoxes_[code]; }
-    QCheckBox* regionBox(int index) const { return regionBoxes_[index]; }
-
     // Data date as (year − 1980) × 10000 + month × 100 + day.
     void setDataDate(int date);
+    // The map's datum: 世界測地系 or 旧日本測地系, as the main window shows it.
+    void showDatum(bool wgs);
 
     // The checked areas in ascending code order.
     std::vector<int> checkedAreas() const;
@@ -31,18 +30,6 @@ public:
     bool selectionConfirmed() const { return selectionConfirmed_; }
     void setSelectionConfirmed(bool on) { selectionConfirmed_ = on; }
     void setFirstAreaCode(int code) { firstAreaCode_ = code; }
-
-    QCheckBox* CBOldBorder = nullptr;
-    QCheckBox* CBRailShow = nullptr;
-    QPushButton* Button1 = nullptr; // 決　定
-    QPushButton* Button2 = nullptr; // 閉じる
-    QPushButton* Button3 = nullptr; // クリア
-    QPushButton* Button4 = nullptr; // すべて
-    QPushButton* Button5 = nullptr; // 山島検索
-    QPushButton* CBNameList = nullptr;
-    QLabel* Label4 = nullptr; // data date
-    QLabel* Label5 = nullptr; // boundary edition
-    QLabel* Label6 = nullptr; // datum
 
 signals:
     // Confirm passed its checks: the main window loads and draws these areas.
@@ -59,6 +46,18 @@ private:
     void clearAll();
     void selectAll();
     void nameList();
+
+    QCheckBox* CBOldBorder = nullptr;
+    QCheckBox* CBRailShow = nullptr;
+    QPushButton* Button1 = nullptr; // 決　定
+    QPushButton* Button2 = nullptr; // 閉じる
+    QPushButton* Button3 = nullptr; // クリア
+    QPushButton* Button4 = nullptr; // すべて
+    QPushButton* Button5 = nullptr; // 山島検索
+    QPushButton* CBNameList = nullptr;
+    QLabel* Label4 = nullptr; // data date
+    QLabel* Label5 = nullptr; // boundary edition
+    QLabel* Label6 = nullptr; // datum
 
     std::vector<QCheckBox*> areaBoxes_ = std::vector<QCheckBox*>(53, nullptr);
     std::vector<QCheckBox*> regionBoxes_;

@@ -235,12 +235,6 @@ QWidget* TPagesDlg::buildSymbolSheet(int first, int last, int sheet)
     return page;
 }
 
-QToolButton* TPagesDlg::symbolButton(int symbol) const
-{
-    const auto it = buttons_.find(symbol);
-    return it == buttons_.end() ? nullptr : it->second;
-}
-
 QString TPagesDlg::markFolder() const { return symbols_.markFolder(); }
 
 void TPagesDlg::reloadPictures()

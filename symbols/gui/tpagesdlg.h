@@ -51,9 +51,6 @@ public:
     QString customFolder() const;
     void setCustomFolder(const QString& folder);
 
-    // The picture button of a symbol number (nullptr for an unknown number).
-    QToolButton* symbolButton(int symbol) const;
-
 signals:
     // The custom folder changed (the configuration keeps it).
     void customFolderChanged(const QString& folder);

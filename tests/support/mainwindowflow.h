@@ -9,6 +9,7 @@
 #include "settings/gui/tken.h"
 #include "support/dialogs.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -51,8 +52,8 @@ protected:
     void select(std::initializer_list<int> areas)
     {
         for (int a : areas)
-            w->ken()->areaBox(a)->setChecked(true);
-        w->ken()->Button1->click();
+            child<QCheckBox>(w->ken(), QStringLiteral("area%1").arg(a))->setChecked(true);
+        child<QPushButton>(w->ken(), "Button1")->click();
         ASSERT_TRUE(w->session.mapShown());
     }
     void selectKanagawa() { select({13}); }

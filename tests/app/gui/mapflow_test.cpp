@@ -341,7 +341,9 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
 TEST_F(MapFlow, PrintDialogShowsThePrintedSizeOfItsChoice)
 {
     TPrintSave d(ImageFormat::Jpeg, w.get());
-    EXPECT_TRUE(d.RBPrintJpeg->isChecked());
+    auto* side = test::child<QComboBox>(&d, "CBPrintSide");
+    auto* printedSize = test::child<QLabel>(&d, "LPrintedSize");
+    EXPECT_TRUE(test::child<QRadioButton>(&d, "RBPrintJpeg")->isChecked());
     const struct {
         int side;
         bool fine;
@@ -353,9 +355,9 @@ TEST_F(MapFlow, PrintDialogShowsThePrintedSizeOfItsChoice)
         {6000, true, "25.4 cm 角（B4 に収まります）"},
     };
     for (const auto& c : cases) {
-        d.CBPrintSide->setCurrentIndex(d.CBPrintSide->findData(c.side));
-        (c.fine ? d.RBDpi600 : d.RBDpi300)->setChecked(true);
-        EXPECT_EQ(d.LPrintedSize->text(), QString::fromUtf8(c.text)) << c.side;
+        side->setCurrentIndex(side->findData(c.side));
+        test::child<QRadioButton>(&d, c.fine ? "RBDpi600" : "RBDpi300")->setChecked(true);
+        EXPECT_EQ(printedSize->text(), QString::fromUtf8(c.text)) << c.side;
         const MapExport e = d.choice();
         EXPECT_EQ(e.side, c.side);
         EXPECT_EQ(e.dpi, c.fine ? 600 : 300);
@@ -420,7 +422,7 @@ TEST_F(MapFlow, NewSelectionStartsFromTheStandardViewWhateverTheLastOneWas)
     ASSERT_EQ(w->view.magCount, 5);
     ASSERT_EQ(w->view.reductionDivisor, 2);
     w->Button5->click(); // 県 指 定
-    w->ken()->Button1->click();
+    test::child<QPushButton>(w->ken(), "Button1")->click();
     EXPECT_EQ(w->view.magCount, 1);
     EXPECT_EQ(w->view.reductionDivisor, 1);
     EXPECT_EQ(w->canvas.width(), 600);

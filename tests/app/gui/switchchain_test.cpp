@@ -55,8 +55,8 @@ public: // the controls are called from the table of the test
     void nameListOfThePrefectureWindow()
     {
         child<QPushButton>(column(), "Button5")->click();
-        w->ken()->areaBox(13)->setChecked(true);
-        w->ken()->CBNameList->click(); // 市町村名リスト
+        child<QCheckBox>(w->ken(), "area13")->setChecked(true);
+        child<QPushButton>(w->ken(), "CBNameList")->click(); // 市町村名リスト
     }
 
     // The boxes of the main window agree with the session, and no box is left checked

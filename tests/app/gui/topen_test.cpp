@@ -8,7 +8,9 @@
 #include "app/startup.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "settings/gui/tken.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -467,6 +469,7 @@ TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
     window->action("MWgs")->setChecked(false);
     EXPECT_FALSE(window->view.wgs);
     EXPECT_EQ(window->LblDatum->text(), QStringLiteral("旧日本測地系"));
+    EXPECT_EQ(test::child<QLabel>(window->ken(), "Label6")->text(), QStringLiteral("旧日本測地系"));
 }
 
 TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefectureWindow)

@@ -91,8 +91,8 @@ TEST_F(ReadingsFlow, ReadingsBoxShowsTheWindowTheHoverAndTheReadingsMap)
 
 TEST_F(ReadingsFlow, EditedReadingInTheListIsSavedToYomiLst)
 {
-    w->ken()->areaBox(13)->setChecked(true);
-    w->ken()->CBNameList->click();
+    child<QCheckBox>(w->ken(), "area13")->setChecked(true);
+    child<QPushButton>(w->ken(), "CBNameList")->click();
     ASSERT_TRUE(w->session.mapShown());
     TYomiList* list = w->readingsListWindow();
     ASSERT_TRUE(list->isVisible());

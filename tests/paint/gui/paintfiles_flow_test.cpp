@@ -67,7 +67,7 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
     ASSERT_EQ(readSjisFile(chosen.toStdString()).lines.size(), 18u);
 
     const Color slot = w->session.paint().palette().colors[6];
-    w->ken()->Button1->click(); // the same selection again: no paint
+    test::child<QPushButton>(w->ken(), "Button1")->click(); // the same selection again: no paint
     EXPECT_EQ(w->session.paint().records().count(), 0);
     EXPECT_NE(w->canvas.image().pixel(kamakura), toPixel(slot));
     w->session.paint().applyColorSet(2);

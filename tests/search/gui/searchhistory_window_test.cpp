@@ -12,6 +12,7 @@
 #include "settings/gui/tken.h"
 #include "support/dialogs.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,8 +52,8 @@ protected:
     void start()
     {
         w = std::make_unique<TOpen>(nullptr, dialogs);
-        w->ken()->areaBox(12)->setChecked(true);
-        w->ken()->Button1->click();
+        test::child<QCheckBox>(w->ken(), "area12")->setChecked(true);
+        test::child<QPushButton>(w->ken(), "Button1")->click();
     }
     // 終　了, then the program started again on the same folder.
     void restart()
@@ -68,7 +69,7 @@ protected:
         w->ComboBox1->setEditText(QString::fromUtf8(typed));
         QTimer::singleShot(0, w.get(), [this] {
             if (w->choiceWindow()->isVisible() && w->choiceWindow()->itemCount() > 0)
-                w->choiceWindow()->item(0)->click();
+                test::child<QRadioButton>(w->choiceWindow(), "Item0")->click();
         });
         w->Button9->click();
     }

@@ -2,6 +2,7 @@
 #include "search/gui/searchflow.h"
 #include "search/gui/tdatacheck.h"
 #include "search/searchcontroller.h"
+#include "support/widgets.h"
 #include "view/mapcontext.h"
 
 #include <QGridLayout>
@@ -37,12 +38,26 @@ protected:
     void draw() override {}
 };
 
-// Position of an item in the radio group's grid.
-std::pair<int, int> cellOf(TDataCheck& w, int i)
+QGroupBox* radioGroup(const TDataCheck& w)
 {
-    auto* grid = static_cast<QGridLayout*>(w.RadioGroup1->layout());
+    return test::child<QGroupBox>(&w, "RadioGroup1");
+}
+QLabel* label(const TDataCheck& w, const char* name)
+{
+    return test::child<QLabel>(&w, name);
+}
+// The radio item of the i-th candidate.
+QRadioButton* item(const TDataCheck& w, int i)
+{
+    return test::child<QRadioButton>(&w, QStringLiteral("Item%1").arg(i));
+}
+
+// Position of an item in the radio group's grid.
+std::pair<int, int> cellOf(const TDataCheck& w, int i)
+{
+    auto* grid = static_cast<QGridLayout*>(radioGroup(w)->layout());
     int row = -1, col = -1, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(w.item(i)), &row, &col, &rs, &cs);
+    grid->getItemPosition(grid->indexOf(item(w, i)), &row, &col, &rs, &cs);
     return {row, col};
 }
 
@@ -52,18 +67,18 @@ TEST(TDataCheckTest, CaptionsAndOneColumnUpToFour)
 {
     TDataCheck w;
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("　市区町村の選択"));
-    EXPECT_EQ(w.Label3->text(), QString::fromUtf8("にあります"));
-    EXPECT_EQ(w.RadioGroup1->title(), QString::fromUtf8("選んでください"));
-    EXPECT_TRUE(w.Button1->isHidden());
+    EXPECT_EQ(label(w, "Label3")->text(), QString::fromUtf8("にあります"));
+    EXPECT_EQ(radioGroup(w)->title(), QString::fromUtf8("選んでください"));
+    EXPECT_TRUE(test::child<QPushButton>(&w, "Button1")->isHidden());
     w.setCandidates("府中市", candidates({"東京都", "広島県"}));
-    EXPECT_EQ(w.Label1->text(), QString::fromUtf8("府中市 は"));
-    EXPECT_EQ(w.Label2->text(), QString::fromUtf8("東京都 広島県 "));
+    EXPECT_EQ(label(w, "Label1")->text(), QString::fromUtf8("府中市 は"));
+    EXPECT_EQ(label(w, "Label2")->text(), QString::fromUtf8("東京都 広島県 "));
     ASSERT_EQ(w.itemCount(), 2);
     EXPECT_EQ(w.columns(), 1);
-    EXPECT_EQ(w.item(1)->text(), QString::fromUtf8("広島県"));
+    EXPECT_EQ(item(w, 1)->text(), QString::fromUtf8("広島県"));
     EXPECT_EQ(cellOf(w, 1), std::make_pair(1, 0));
     for (int i = 0; i < 2; ++i)
-        EXPECT_FALSE(w.item(i)->isChecked());
+        EXPECT_FALSE(item(w, i)->isChecked());
 }
 
 TEST(TDataCheckTest, FiveOrMoreInTwoColumnsFilledDownFirst)
@@ -71,7 +86,7 @@ TEST(TDataCheckTest, FiveOrMoreInTwoColumnsFilledDownFirst)
     TDataCheck w;
     w.setCandidates("北区", candidates({"札幌市", "さいたま市", "新潟市", "名古屋市", "京都市"}));
     EXPECT_EQ(w.columns(), 2);
-    EXPECT_EQ(w.Label2->text(), QString::fromUtf8("札幌市 さいたま市 新潟市 名古屋市\n京都市 "));
+    EXPECT_EQ(label(w, "Label2")->text(), QString::fromUtf8("札幌市 さいたま市 新潟市 名古屋市\n京都市 "));
     EXPECT_EQ(cellOf(w, 0), std::make_pair(0, 0));
     EXPECT_EQ(cellOf(w, 2), std::make_pair(2, 0));
     EXPECT_EQ(cellOf(w, 3), std::make_pair(0, 1));
@@ -79,17 +94,17 @@ TEST(TDataCheckTest, FiveOrMoreInTwoColumnsFilledDownFirst)
     // Refilled with fewer: the old items are gone.
     w.setCandidates("府中市", candidates({"東京都", "広島県"}));
     EXPECT_EQ(w.itemCount(), 2);
-    EXPECT_EQ(w.RadioGroup1->findChildren<QRadioButton*>().size(), 2);
+    EXPECT_EQ(radioGroup(w)->findChildren<QRadioButton*>().size(), 2);
     EXPECT_EQ(w.columns(), 1);
 }
 
 TEST(TDataCheckTest, ClickingAnItemChoosesItAtOnce)
 {
     TDataCheck w;
-    QTimer::singleShot(0, &w, [&w] { w.item(2)->click(); });
+    QTimer::singleShot(0, &w, [&w] { item(w, 2)->click(); });
     EXPECT_EQ(w.choose("北区", candidates({"大阪市", "堺市", "京都市"})), std::optional<int>(2));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.item(2)->isChecked());
+    EXPECT_FALSE(item(w, 2)->isChecked());
 
     // Closed without a choice: nothing chosen.
     QTimer::singleShot(0, &w, [&w] { w.reject(); });
@@ -123,7 +138,7 @@ TEST(SearchFlowTest, MessagesGoToBoxesAndLeaveNothingChosen)
     store.duplicateNames.push_back(DuplicateNameEntry{26, "北区", "大阪市", 1, 2, '\0'});
     store.duplicateNames.push_back(DuplicateNameEntry{26, "北区", "堺市", 3, 4, '\0'});
     edName = QString::fromUtf8("北区");
-    QTimer::singleShot(0, &chooser, [&chooser] { chooser.item(1)->click(); });
+    QTimer::singleShot(0, &chooser, [&chooser] { item(chooser, 1)->click(); });
     const auto ward = chooseSearchPlace(nullptr, search, chooser, &edName);
     ASSERT_TRUE(ward);
     EXPECT_EQ(ward->chosen, (SearchCandidate{26, 3, 4, "堺市"}));

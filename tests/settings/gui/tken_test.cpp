@@ -1,6 +1,7 @@
 #include "common/gui/messagebox.h"
 #include "settings/areas.h"
 #include "settings/gui/tken.h"
+#include "support/widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,10 +25,13 @@ struct TKenTest : ::testing::Test {
         });
     }
     void TearDown() override { setMessageInterceptor(nullptr); }
+    QPushButton* button(const char* name) { return test::child<QPushButton>(&window, name); }
+    QCheckBox* area(int code) { return test::child<QCheckBox>(&window, QStringLiteral("area%1").arg(code)); }
+    QCheckBox* region(int index) { return test::child<QCheckBox>(&window, QStringLiteral("region%1").arg(index)); }
     std::vector<int> confirmedAreas()
     {
         QSignalSpy spy(&window, &TKen::confirmed);
-        window.Button1->click();
+        button("Button1")->click();
         if (spy.isEmpty())
             return {};
         return spy.takeFirst().at(0).value<std::vector<int>>();
@@ -38,7 +42,7 @@ struct TKenTest : ::testing::Test {
 
 TEST_F(TKenTest, RegionHokkaidoSelectsItsFourAreas)
 {
-    window.regionBox(0)->setChecked(true);
+    region(0)->setChecked(true);
     EXPECT_EQ(window.checkedAreas(), (std::vector<int>{47, 48, 49, 52}));
 }
 
@@ -46,9 +50,9 @@ TEST_F(TKenTest, AllThenConfirmGivesEveryCodeAscendingWithPleaseWait)
 {
     QSignalSpy all(&window, &TKen::allAreasChosen);
     QSignalSpy spy(&window, &TKen::confirmed);
-    window.Button4->click();
+    button("Button4")->click();
     EXPECT_EQ(all.size(), 1);
-    window.Button1->click();
+    button("Button1")->click();
     ASSERT_EQ(spy.size(), 1);
     const auto codes = spy.at(0).at(0).value<std::vector<int>>();
     ASSERT_EQ(codes.size(), 52u);
@@ -62,11 +66,11 @@ TEST_F(TKenTest, AllThenConfirmGivesEveryCodeAscendingWithPleaseWait)
 TEST_F(TKenTest, PleaseWaitAboveTwentyAreasOnly)
 {
     for (int n : {20, 21}) {
-        window.Button3->click();
+        button("Button3")->click();
         for (int code = 1; code <= n; ++code)
-            window.areaBox(code)->setChecked(true);
+            area(code)->setChecked(true);
         QSignalSpy spy(&window, &TKen::confirmed);
-        window.Button1->click();
+        button("Button1")->click();
         ASSERT_EQ(spy.size(), 1);
         EXPECT_EQ(spy.at(0).at(2).toBool(), n > 20) << n;
     }
@@ -84,36 +88,36 @@ TEST_F(TKenTest, ConfirmWithNothingCheckedRefusesAndStaysOpen)
 
 TEST_F(TKenTest, RegionUncheckClearsHandCheckedMembersAndHandChecksLeaveRegion)
 {
-    window.areaBox(12)->setChecked(true);
-    EXPECT_FALSE(window.regionBox(2)->isChecked());
-    window.regionBox(2)->setChecked(true);
-    window.regionBox(2)->setChecked(false);
-    EXPECT_FALSE(window.areaBox(12)->isChecked());
+    area(12)->setChecked(true);
+    EXPECT_FALSE(region(2)->isChecked());
+    region(2)->setChecked(true);
+    region(2)->setChecked(false);
+    EXPECT_FALSE(area(12)->isChecked());
 }
 
 TEST_F(TKenTest, ClearUnchecksEverything)
 {
-    window.regionBox(4)->setChecked(true);
-    window.areaBox(1)->setChecked(true);
-    window.areaBox(50)->setChecked(true);
-    window.Button3->click();
+    region(4)->setChecked(true);
+    area(1)->setChecked(true);
+    area(50)->setChecked(true);
+    button("Button3")->click();
     EXPECT_TRUE(window.checkedAreas().empty());
     for (int r = 0; r < kRegionCount; ++r)
-        EXPECT_FALSE(window.regionBox(r)->isChecked());
+        EXPECT_FALSE(region(r)->isChecked());
 }
 
 TEST_F(TKenTest, NameListNeedsExactlyOneArea)
 {
     QSignalSpy spy(&window, &TKen::nameListRequested);
-    window.areaBox(12)->setChecked(true);
-    window.areaBox(50)->setChecked(true);
-    window.CBNameList->click();
+    area(12)->setChecked(true);
+    area(50)->setChecked(true);
+    button("CBNameList")->click();
     EXPECT_TRUE(spy.isEmpty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "県選択数エラー");
 
-    window.areaBox(50)->setChecked(false);
-    window.CBNameList->click();
+    area(50)->setChecked(false);
+    button("CBNameList")->click();
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 12);
     EXPECT_TRUE(window.selectionConfirmed());
@@ -122,7 +126,16 @@ TEST_F(TKenTest, NameListNeedsExactlyOneArea)
 TEST_F(TKenTest, DataDateLabel)
 {
     window.setDataDate((2021 - 1980) * 10000 + 3 * 100 + 9);
-    EXPECT_EQ(window.Label4->text(), QStringLiteral("データ最終更新日 2021/03/09"));
+    EXPECT_EQ(test::child<QLabel>(&window, "Label4")->text(), QStringLiteral("データ最終更新日 2021/03/09"));
+}
+
+TEST_F(TKenTest, DatumLabelFollowsTheMap)
+{
+    QLabel* datum = test::child<QLabel>(&window, "Label6");
+    for (const auto& [wgs, text] : {std::pair{false, "旧日本測地系"}, std::pair{true, "世界測地系"}}) {
+        window.showDatum(wgs);
+        EXPECT_EQ(datum->text(), QString::fromUtf8(text)) << wgs;
+    }
 }
 
 TEST(Areas, TokaiIncludesMieAndIslandsHaveNoRegion)

@@ -68,8 +68,9 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     w->BtnMark->click();
     EXPECT_TRUE(palette->isVisible());
     test::child<QPushButton>(palette, "BtnColor")->click();
-    palette->symbolButton(113)->click(); // 神社
-    EXPECT_EQ(palette->symbolButton(113)->toolTip(), QStringLiteral("神社"));
+    auto* shrine = test::child<QToolButton>(palette, "Symbol113");
+    shrine->click();
+    EXPECT_EQ(shrine->toolTip(), QStringLiteral("神社"));
     ASSERT_TRUE(w->session.symbols().stampingArmed());
     // The map cursor is the symbol, its hot spot at the top left.
     EXPECT_EQ(w->MapImage->cursor().hotSpot(), QPoint(0, 0));
@@ -111,7 +112,7 @@ TEST_F(SymbolFlow, StampsGoToAFileAndComeBackFromIt)
     selectKanagawa();
     w->BtnMark->click();
     test::child<QPushButton>(palette, "BtnColor")->click();
-    palette->symbolButton(200)->click();
+    test::child<QToolButton>(palette, "Symbol200")->click();
     test::child<QCheckBox>(palette, "CBStandard")->click(); // 小 14
     EXPECT_EQ(test::child<QLabel>(palette, "LblSize")->text(), QStringLiteral("小"));
     EXPECT_TRUE(w->action("MMark14")->isChecked());
@@ -148,7 +149,7 @@ TEST_F(SymbolFlow, LongitudeAndLatitudeStampAtThatPlace)
 {
     selectKanagawa();
     w->BtnMark->click();
-    palette->symbolButton(104)->click();
+    test::child<QToolButton>(palette, "Symbol104")->click();
     EXPECT_FALSE(test::child<QPushButton>(palette, "BtnPlace")->isEnabled());
     test::child<QCheckBox>(palette, "CBPosition")->click();
     ASSERT_TRUE(test::child<QPushButton>(palette, "BtnPlace")->isEnabled());
@@ -165,11 +166,11 @@ TEST_F(SymbolFlow, TheDisableButtonStopsStampingWithItsMessage)
 {
     selectKanagawa();
     w->BtnMark->click();
-    palette->symbolButton(101)->click();
+    test::child<QToolButton>(palette, "Symbol101")->click();
     test::child<QPushButton>(palette, "BtnDisable")->click();
     EXPECT_EQ(test::child<QPushButton>(palette, "BtnDisable")->text(), QStringLiteral("有効"));
     EXPECT_EQ(test::child<QLabel>(palette, "LblStampState0")->text(), QStringLiteral("無効"));
-    palette->symbolButton(101)->click();
+    test::child<QToolButton>(palette, "Symbol101")->click();
     w->mapPress(100, 100, Qt::LeftButton);
     EXPECT_TRUE(w->session.symbols().stamps().empty());
     ASSERT_EQ(dialogs->shown.size(), 1u);
