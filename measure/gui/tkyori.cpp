@@ -1,5 +1,7 @@
 #include "measure/gui/tkyori.h"
 
+#include <functional>
+
 #include "common/gui/controls.h"
 
 #include "common/gui/updown.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace oboro {
 
@@ -157,19 +160,20 @@ TKyori::TKyori(CircleController& circles, std::function<bool(const Message&)> as
         if (circles_.model().controls.radiusChoice == kTypedRadiusChoice)
             circles_.setRadiusChoice(kTypedRadiusChoice);
     });
-    const auto liveEdit = [this](QCheckBox* box, void (CircleController::*change)(bool)) {
-        connect(box, &QCheckBox::toggled, this, [this, change](bool on) {
+    // A box changes the circles as it is clicked (not while the window shows the state).
+    const auto liveEdit = [this](QCheckBox* box, std::function<void(bool)> change) {
+        connect(box, &QCheckBox::toggled, this, [this, change = std::move(change)](bool on) {
             if (!refreshing_)
-                (circles_.*change)(on);
+                change(on);
         });
     };
-    liveEdit(CheckBox1, &CircleController::setConcentric);
-    liveEdit(CheckBox2, &CircleController::setCentreMark);
-    liveEdit(CheckBox3, &CircleController::setLabels);
-    liveEdit(CheckBox4, &CircleController::setShown);
-    liveEdit(CheckBox5, &CircleController::setFixedSize);
-    liveEdit(CheckBox6, &CircleController::setAddMode);
-    liveEdit(CBCenter, &CircleController::setTypedCentre);
+    liveEdit(CheckBox1, [this](bool on) { circles_.setConcentric(on); });
+    liveEdit(CheckBox2, [this](bool on) { circles_.setCentreMark(on); });
+    liveEdit(CheckBox3, [this](bool on) { circles_.setLabels(on); });
+    liveEdit(CheckBox4, [this](bool on) { circles_.setShown(on); });
+    liveEdit(CheckBox5, [this](bool on) { circles_.setFixedSize(on); });
+    liveEdit(CheckBox6, [this](bool on) { circles_.setAddMode(on); });
+    liveEdit(CBCenter, [this](bool on) { circles_.setTypedCentre(on); });
     connect(CBGSICorCircle, &QCheckBox::toggled, &circles_, &CircleController::setGsiCorrection);
     connect(UpDown1, &TUpDown::clicked, this, [this](bool) { circles_.setWidth(UpDown1->position()); });
     connect(UpDown2, &TUpDown::clicked, this, [this](bool) { circles_.setFontSize(UpDown2->position()); });
