@@ -383,7 +383,7 @@ std::optional<NameHit> nameUnderPointer(const MapStore& store, const ViewState& 
         if (near(e.x, e.y))
             return NameHit{e.x, e.y, e.name, ""};
     }
-    const bool old = sw.preMergerNames;
+    const bool old = sw.preMergerBorders;
     for (const NameEntry& e : (old ? store.oldNames : store.newNames).entries)
         if (e.mark != 'd' && near(e.x, e.y))
             return NameHit{e.x, e.y, e.name, old ? "旧名称" : "新名称"};
@@ -419,8 +419,8 @@ std::vector<PlacedText> placeReadings(const std::vector<NameListRow>& rows, cons
     const int s = readingsFontSize(look, view.imageSide);
     const float lift = 2.0f * static_cast<float>(s) / view.scaleX;
     for (const NameListRow& r : rows) {
-        if ((r.kind == "政" && !display.cityNames) || (r.kind == "旧" && !sw.preMergerNames)
-            || (r.kind == "新" && sw.preMergerNames) || (IsWardName(r.name) && !display.wardNames))
+        if ((r.kind == "政" && !display.cityNames) || (r.kind == "旧" && !sw.preMergerBorders)
+            || (r.kind == "新" && sw.preMergerBorders) || (IsWardName(r.name) && !display.wardNames))
             continue;
         const QPoint p = kanaOnly ? MapToPixel(view, r.x, r.y)
                                   : MapToPixel(view, r.x, static_cast<int32_t>(std::trunc(static_cast<float>(r.y) + lift)));

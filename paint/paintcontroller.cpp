@@ -52,6 +52,7 @@ std::vector<std::pair<Switch, bool>> PaintController::preparePainting()
     if (!map_.view().viewRestore)
         for (size_t i = 0; i < kPaintSavedSwitches.size(); ++i)
             saved_[i] = map_.isOn(kPaintSavedSwitches[i]);
+    whiteBefore_ = map_.display().whiteBackground;
     slot_ = -1;
     // Painting, 範囲指定, +, 距離 and 面積 take the map's clicks one at a time.
     for (MouseToolId t : {MouseToolId::Range, MouseToolId::Centre, MouseToolId::Path, MouseToolId::RegionArea})
@@ -97,7 +98,7 @@ void PaintController::resume()
         for (const auto& v : preparePainting())
             off.push_back(v);
         map_.setSwitches(off);
-        map_.setWhiteBackground(options_.whiteBackground || map_.display().whiteBackground);
+        map_.setWhiteBackground(true);
         map_.lockForPainting(true);
     });
     emit changed();
@@ -113,7 +114,8 @@ void PaintController::end()
         map_.disarmTool(MouseToolId::Paint);
         replay_ = true;
         options_.namesOverPaint = false;
-        map_.setWhiteBackground(options_.whiteBackground);
+        // The background as it was before painting, or white as 背景白色 asks.
+        map_.setWhiteBackground(options_.whiteBackground || whiteBefore_);
         // After the lock: the switches painting took come back through the rules.
         std::vector<std::pair<Switch, bool>> back{{Switch::PrefNameCorner, true}, {Switch::ApprovalNotice, true}};
         if (!map_.view().viewRestore)

@@ -147,6 +147,7 @@ private:
     bool replay_ = false;
     bool listNamesOnWhite_ = false;
     std::array<bool, kPaintSavedSwitches.size()> saved_{};
+    bool whiteBefore_ = false; // the white background before painting took it
     std::string fileName_;
     std::vector<std::string> nameList_;
 };

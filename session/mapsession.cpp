@@ -388,9 +388,10 @@ bool MapSession::goBack()
 {
     if (viewLocked())
         return false;
+    // An applied range stays in force (no wheel) until a step change, a new range or a
+    // new view.
     if (!backHistory_.back(view_))
         return false;
-    view_.rangeApplied = false;
     redraw();
     emit viewChanged();
     emit changed();

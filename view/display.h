@@ -99,8 +99,7 @@ struct MainSwitches {
     bool drawingEnabled = false;        // the drawing-enabled switch
     bool prefBorders = true;            // 都府県界
     bool townBorders = true;            // 市区町村界
-    bool preMergerBorders = false;      // 旧
-    bool preMergerNames = false;        // 旧市町村（削除不可）, hidden
+    bool preMergerBorders = false;      // 旧, and the pre-merger names with it (旧市町村, hidden)
     bool prefNames = false;             // 都道府県名
     bool townNames = true;              // 市区町村名
     bool readings = false;              // 読み

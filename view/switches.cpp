@@ -13,7 +13,8 @@ struct Need {
 };
 constexpr Need kNeeds[] = {
     {Switch::TownBorders, Switch::PrefBorders},      {Switch::TownNames, Switch::TownBorders},
-    {Switch::PreMergerBorders, Switch::TownBorders}, {Switch::LakeBorders, Switch::TownBorders},
+    {Switch::PreMergerBorders, Switch::TownBorders}, {Switch::PreMergerNames, Switch::TownBorders},
+    {Switch::LakeBorders, Switch::TownBorders},
     {Switch::Readings, Switch::TownNames},           {Switch::TenMinuteLines, Switch::Graticule},
     {Switch::DegreeNumbers, Switch::Graticule},      {Switch::EveryOtherDegree, Switch::DegreeNumbers},
 };
@@ -31,8 +32,6 @@ constexpr Follow kFollows[] = {
     {Switch::DuplicateNames, true, Switch::Readings, false},
     {Switch::Readings, true, Switch::DuplicateNames, false},
     {Switch::SearchPaint, false, Switch::SearchTotalArea, false},
-    {Switch::PreMergerBorders, true, Switch::PreMergerNames, true},
-    {Switch::PreMergerBorders, false, Switch::PreMergerNames, false},
 };
 
 bool needsMet(const MainSwitches& sw, Switch s)
@@ -47,6 +46,11 @@ void set(MainSwitches& sw, Switch s, bool on, std::vector<Switch>& changed)
         return;
     switchField(sw, s) = on;
     changed.push_back(s);
+    // The pre-merger names are the pre-merger view itself: one value, two names.
+    if (s == Switch::PreMergerBorders)
+        changed.push_back(Switch::PreMergerNames);
+    else if (s == Switch::PreMergerNames)
+        changed.push_back(Switch::PreMergerBorders);
     for (const Follow& f : kFollows)
         if (f.s == s && f.when == on)
             set(sw, f.other, f.value, changed);
@@ -64,7 +68,7 @@ bool& switchField(MainSwitches& w, Switch s)
     case Switch::PrefBorders: return w.prefBorders;
     case Switch::TownBorders: return w.townBorders;
     case Switch::PreMergerBorders: return w.preMergerBorders;
-    case Switch::PreMergerNames: return w.preMergerNames;
+    case Switch::PreMergerNames: return w.preMergerBorders;
     case Switch::PrefNames: return w.prefNames;
     case Switch::TownNames: return w.townNames;
     case Switch::Readings: return w.readings;
@@ -136,7 +140,7 @@ bool switchUsable(const MainSwitches& sw, Switch s, const SwitchUse& use)
     if (!use.mapShown)
         return false;
     if (s == Switch::DuplicateNames)
-        return use.duplicateNamesUsable;
+        return use.duplicateNamesUsable && sw.townNames; // 重複可 says which names are written
     if (s == Switch::Readings && sw.duplicateNames)
         return false; // 重複可 must go off first
     return needsMet(sw, s);

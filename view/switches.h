@@ -14,7 +14,7 @@ enum class Switch {
     PrefBorders,       // 都府県界
     TownBorders,       // 市区町村界
     PreMergerBorders,  // 旧
-    PreMergerNames,    // 旧市町村 (follows 旧)
+    PreMergerNames,    // 旧市町村: the same value as 旧
     PrefNames,         // 都道府県名
     TownNames,         // 市区町村名
     Readings,          // 読み
@@ -50,8 +50,9 @@ bool& switchField(MainSwitches& sw, Switch s);
 //  - 重複可 and 読み exclude each other: either on takes the other off;
 //  - 市町村検索ペイント off takes 総面積表示 with it (the total area measures the searched
 //    regions);
-//  - 経緯線(1度) on brings its ten-minute lines and degree numbers; the pre-merger names
-//    follow 旧 both ways.
+//  - 経緯線(1度) on brings its ten-minute lines and degree numbers;
+//  - the pre-merger names (旧市町村) are one value with 旧: setting either sets both, and
+//    both are announced.
 std::vector<Switch> applySwitch(MainSwitches& sw, Switch s, bool on);
 
 // What decides whether a switch's control can be used now.
@@ -65,11 +66,13 @@ bool switchUsable(const MainSwitches& sw, Switch s, const SwitchUse& use);
 // The switches painting locks: they would move the map or change the borders under the paint.
 bool lockedWhilePainting(Switch s);
 
-// The switches painting takes over while it runs, given back when it ends.
-inline constexpr std::array<Switch, 15> kPaintSavedSwitches = {
+// The switches painting takes over while it runs, given back when it ends. The
+// pre-merger view is not among them: painting locks it, and what 旧町村ペイント turns on
+// stays, so the old municipalities' fills keep the borders they were made in.
+inline constexpr std::array<Switch, 14> kPaintSavedSwitches = {
     Switch::PrefBorders,      Switch::TownBorders,    Switch::TownNames,      Switch::Labels,
     Switch::ScaleBar,         Switch::Graticule,      Switch::TenMinuteLines, Switch::DegreeNumbers,
-    Switch::EveryOtherDegree, Switch::PreMergerNames, Switch::DuplicateNames, Switch::LakeBorders,
-    Switch::CentreMark,       Switch::Legend,         Switch::SearchPaint};
+    Switch::EveryOtherDegree, Switch::DuplicateNames, Switch::LakeBorders,    Switch::CentreMark,
+    Switch::Legend,           Switch::SearchPaint};
 
 } // namespace oboro
