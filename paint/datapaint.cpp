@@ -289,7 +289,8 @@ std::vector<ClassRow> classRows(const std::vector<double>& bounds, int decimals,
         r.slot = static_cast<int>(k);
         r.color = palette.colors[k];
         r.pattern = palette.patterns[k];
-        r.text = formatClassNumber(bounds[k], d) + " – " + formatClassNumber(bounds[k + 1], d);
+        // The full-width tilde, as a legend file (Shift-JIS) can hold it.
+        r.text = formatClassNumber(bounds[k], d) + "～" + formatClassNumber(bounds[k + 1], d);
         rows.push_back(std::move(r));
     }
     return rows;

@@ -32,7 +32,6 @@ public:
     const std::string& file() const { return file_; }
     // 地図: with it off, drawings leave out the map and draw only the overlays.
     bool mapShown() const { return mapShown_; }
-    // The box is being moved with the mouse.
 
     // 表示: the settings (as the window holds them) take effect; 地図凡例 goes on and the
     // map is drawn again.

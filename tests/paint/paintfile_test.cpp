@@ -185,12 +185,12 @@ TEST(ClassBreaks, EqualIntervalsAndQuantilesOnASmallTable)
     PaintPalette palette;
     const std::vector<ClassRow> rows = classRows({10000, 50000, 1234567}, 0, palette);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].text, "10,000 – 50,000");
-    EXPECT_EQ(rows[1].text, "50,000 – 1,234,567");
+    EXPECT_EQ(rows[0].text, "10,000～50,000");
+    EXPECT_EQ(rows[1].text, "50,000～1,234,567");
     EXPECT_EQ(rows[1].slot, 1);
     EXPECT_EQ(rows[1].color, palette.colors[1]);
     // Bounds that would read alike get the decimals that tell them apart.
-    EXPECT_EQ(classRows(classBounds({0, 1}, 3, ClassMethod::EqualIntervals), 0, palette)[0].text, "0.0 – 0.3");
+    EXPECT_EQ(classRows(classBounds({0, 1}, 3, ClassMethod::EqualIntervals), 0, palette)[0].text, "0.0～0.3");
     EXPECT_EQ(formatClassNumber(-1234.5, 1), "-1,234.5");
 }
 

@@ -147,18 +147,29 @@ TEST_F(PaintFilesOnKanagawa, StatisticsByCodeAndNameReportWhatMatchesNothing)
     EXPECT_EQ(out->painted, 2);
     EXPECT_EQ(out->elsewhere, 1); // 府中市 of Tokyo is not on this map
     ASSERT_EQ(out->classes.size(), 2u);
-    EXPECT_EQ(out->classes[0].text, "50 – 175");
+    EXPECT_EQ(out->classes[0].text, "50～175");
     // The classes are the legend's rows, titled with the file's name, and the legend is on.
     const LegendSettings& legend = session.legend().settings();
     EXPECT_TRUE(session.isOn(Switch::Legend));
     EXPECT_EQ(legend.rowCount, 2);
     EXPECT_EQ(legend.title, "codes");
-    EXPECT_EQ(legend.rows[0], (LegendRow{out->classes[0].color, out->classes[0].pattern, "50 – 175"}));
+    EXPECT_EQ(legend.rows[0], (LegendRow{out->classes[0].color, out->classes[0].pattern, "50～175"}));
     EXPECT_EQ(at(code("鎌倉市")), toPixel(session.paint().palette().colors[0]));
     EXPECT_EQ(at(code("秦野市")), toPixel(session.paint().palette().colors[1]));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_NE(sink.messages[0].text.find("4 行目 99999（コードが見つかりません）"), std::string::npos)
         << sink.messages[0].text;
+    // The legend the data paint made can be saved and read back as it is.
+    const std::string legendFile = path("classes.hnr");
+    ASSERT_TRUE(session.legend().write(legendFile, legend)) << (sink.messages.size() > 1 ? sink.messages[1].text : "");
+    const LegendSettings written = session.legend().settings();
+    session.legend().setRows(std::string("other"), {LegendRow{0x000000, 0, "x"}});
+    ASSERT_TRUE(session.legend().read(legendFile, session.legend().settings()));
+    EXPECT_EQ(session.legend().settings().title, "codes");
+    EXPECT_EQ(session.legend().settings().rows[0].text, "50～175");
+    ASSERT_EQ(session.legend().settings().rowCount, written.rowCount);
+    for (int i = 0; i < written.rowCount; ++i)
+        EXPECT_EQ(session.legend().settings().rows[i], written.rows[i]) << "row " << i;
 
     // By name: the two 緑区 of Kanagawa told apart by their city.
     sink.messages.clear();

@@ -96,5 +96,21 @@ TEST_F(KeptState, BackKeepsTheAppliedRangeUntilTheStandardRange)
     EXPECT_EQ(w->session.view().magCount, standard + 1);
 }
 
+// 北海道支庁界 is one switch: the menu and the settings window's box show the same value,
+// and the settings window's 決　定 does not bring back what the menu took.
+TEST_F(KeptState, TheSubprefectureBordersAreOneSwitchForMenuAndSettings)
+{
+    mainButton("Button7")->click(); // 表示設定
+    QWidget* settings = w->findChild<QWidget*>(QStringLiteral("TSettei"));
+    ASSERT_TRUE(settings->isVisible());
+    ASSERT_TRUE(w->action("MHokkaido")->isChecked());
+    w->action("MHokkaido")->trigger();
+    EXPECT_FALSE(w->session.isOn(Switch::HokkaidoBorders));
+    EXPECT_FALSE(child<QCheckBox>(settings, "CBHokkaido")->isChecked());
+    child<QPushButton>(settings, "Button8")->click(); // 決　定
+    EXPECT_FALSE(w->session.isOn(Switch::HokkaidoBorders));
+    EXPECT_FALSE(w->action("MHokkaido")->isChecked());
+}
+
 } // namespace
 } // namespace oboro

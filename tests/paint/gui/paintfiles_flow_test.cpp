@@ -116,7 +116,7 @@ TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
     EXPECT_EQ(w->session.paint().records().count(), 3);
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_NE(dialogs->shown[0].text.find("5 行目 架空市（市区町村名が見つかりません）"), std::string::npos);
-    EXPECT_NE(dialogs->shown[1].text.find("3  126,667 – 170,000"), std::string::npos) << dialogs->shown[1].text;
+    EXPECT_NE(dialogs->shown[1].text.find("3  126,667～170,000"), std::string::npos) << dialogs->shown[1].text;
     EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[2]));
     EXPECT_EQ(w->canvas.image().pixel(pixelOf("三浦市")), toPixel(w->session.paint().palette().colors[0]));
 }
