@@ -239,7 +239,14 @@ std::vector<double> classBounds(std::vector<double> values, int classes, ClassMe
         }
     }
     bounds.push_back(hi);
-    return bounds;
+    // Equal values make no class of their own: a bound equal to the one before goes (the
+    // top value keeps its class of its own), and values all equal make one class.
+    std::vector<double> distinct{bounds.front()};
+    for (size_t i = 1; i + 1 < bounds.size(); ++i)
+        if (bounds[i] != distinct.back())
+            distinct.push_back(bounds[i]);
+    distinct.push_back(hi);
+    return distinct;
 }
 
 int classOf(double value, const std::vector<double>& bounds)
@@ -255,6 +262,12 @@ int classOf(double value, const std::vector<double>& bounds)
 std::string formatClassNumber(double v, int decimals)
 {
     char buf[64];
+    // From a trillion up (and for what is not a number) three significant digits with an
+    // exponent: a figure of 300 digits would run across the picture.
+    if (!std::isfinite(v) || std::fabs(v) >= kExponentFrom) {
+        std::snprintf(buf, sizeof buf, "%.2e", v);
+        return buf;
+    }
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
     if (s == "-0" || (s.rfind("-0.", 0) == 0 && s.find_first_not_of("-0.") == std::string::npos))
@@ -290,7 +303,8 @@ std::vector<ClassRow> classRows(const std::vector<double>& bounds, int decimals,
         r.color = palette.colors[k];
         r.pattern = palette.patterns[k];
         // The full-width tilde, as a legend file (Shift-JIS) can hold it.
-        r.text = formatClassNumber(bounds[k], d) + "～" + formatClassNumber(bounds[k + 1], d);
+        const std::string low = formatClassNumber(bounds[k], d), high = formatClassNumber(bounds[k + 1], d);
+        r.text = low == high ? low : low + "～" + high; // a class of one value shows it once
         rows.push_back(std::move(r));
     }
     return rows;

@@ -67,12 +67,13 @@ struct ClassRow {
     int slot = 0;        // 0..7
     Color color = 0;
     uint8_t pattern = 0;
-    std::string text;    // "10,000 – 50,000"
+    std::string text;    // "10,000～50,000"
 };
 // The rows of the classes, with as many decimals as the values were written with (more
 // when the bounds would otherwise read the same).
 std::vector<ClassRow> classRows(const std::vector<double>& bounds, int decimals, const PaintPalette& palette);
-// A number with thousands separators and the given decimals.
+// A number with thousands separators and the given decimals. Numbers of this size and above are written with an exponent (1.23e+12).
+inline constexpr double kExponentFrom = 1e12;
 std::string formatClassNumber(double v, int decimals);
 
 // Where a statistics row paints: the name positions of the municipality (every ward of

@@ -180,7 +180,6 @@ TEST(ClassBreaks, EqualIntervalsAndQuantilesOnASmallTable)
     EXPECT_EQ(perClass, (std::vector<int>{2, 2, 2, 2, 2}));
     EXPECT_EQ(classOf(9, equal), 0);
     EXPECT_EQ(classOf(100, equal), 2);
-    EXPECT_EQ(classBounds({5, 5}, 2, ClassMethod::EqualIntervals), (std::vector<double>{5, 5, 5}));
 
     PaintPalette palette;
     const std::vector<ClassRow> rows = classRows({10000, 50000, 1234567}, 0, palette);
@@ -192,6 +191,38 @@ TEST(ClassBreaks, EqualIntervalsAndQuantilesOnASmallTable)
     // Bounds that would read alike get the decimals that tell them apart.
     EXPECT_EQ(classRows(classBounds({0, 1}, 3, ClassMethod::EqualIntervals), 0, palette)[0].text, "0.0～0.3");
     EXPECT_EQ(formatClassNumber(-1234.5, 1), "-1,234.5");
+}
+
+// Equal values make no classes of their own, and huge numbers stay readable.
+TEST(ClassBreaks, EqualValuesMakeOneClassAndHugeNumbersAnExponent)
+{
+    PaintPalette palette;
+    struct Case {
+        std::vector<double> values;
+        int classes;
+        ClassMethod method;
+        std::vector<double> bounds;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {{5, 5, 5}, 5, ClassMethod::EqualIntervals, {5, 5}, {"5"}},
+        {{5, 5, 5}, 3, ClassMethod::Quantiles, {5, 5}, {"5"}},
+        {{1, 1, 1, 1, 2}, 5, ClassMethod::Quantiles, {1, 2, 2}, {"1～2", "2"}},
+        {{1, 1e308}, 2, ClassMethod::EqualIntervals, {1, 5e307, 1e308}, {"1～5.00e+307", "5.00e+307～1.00e+308"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> bounds = classBounds(c.values, c.classes, c.method);
+        EXPECT_EQ(bounds, c.bounds) << c.rows.front();
+        std::vector<std::string> texts;
+        for (const ClassRow& r : classRows(bounds, 0, palette))
+            texts.push_back(r.text);
+        EXPECT_EQ(texts, c.rows);
+        // Every value falls in a class, the lowest values in the lowest.
+        EXPECT_EQ(classOf(c.values.front(), bounds), 0);
+        EXPECT_EQ(classOf(c.values.back(), bounds), static_cast<int>(bounds.size()) - 2);
+    }
+    EXPECT_EQ(formatClassNumber(999999999999.0, 0), "999,999,999,999");
+    EXPECT_EQ(formatClassNumber(-2.5e15, 0), "-2.50e+15");
 }
 
 TEST(ClassBreaks, RowsFindTheirMunicipality)
