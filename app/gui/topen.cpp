@@ -722,7 +722,7 @@ void TOpen::connectControls()
             if (!refreshing_)
                 session.setSwitch(sw, on);
         });
-    connect(&session, &MapSession::changed, this, &TOpen::refreshControls);
+    connect(&session, &MapContext::switchChanged, this, &TOpen::refreshControls);
     for (auto signal : {&MapContext::switchesChanged, &MapContext::viewChanged, &MapContext::mapChanged,
                         &MapContext::toolsChanged})
         connect(&session, signal, this, &TOpen::refreshControls);
