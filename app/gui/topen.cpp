@@ -162,12 +162,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     : QMainWindow(parent),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<MessageBoxSink>(this)),
       sessionOwner_(std::make_unique<MapSession>(*dialogs_)),
-      session(*sessionOwner_),
-      store(session.store()),
-      canvas(session.picture()),
-      view(session.view()),
-      display(session.display()),
-      switches(session.switches())
+      session(*sessionOwner_)
 {
     setObjectName(QStringLiteral("TOpen"));
     registerCustomCursors();
@@ -206,7 +201,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
 
     // The program date is the last-write date of the running program.
     session.setProgramDate(fileDateText(QCoreApplication::applicationFilePath()));
-    about_->setProgramDate(QString::fromStdString(store.programDate));
+    about_->setProgramDate(QString::fromStdString(session.store().programDate));
 
     applyStartState();
     applyConfig();
@@ -627,7 +622,7 @@ void TOpen::showTownPaintColor()
 {
     // The search paint colour shows on its box.
     CBTownPaint->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; font-weight: bold; background-color: %1; }")
-                                   .arg(qcolor(display.TownPaintColor).name()));
+                                   .arg(qcolor(session.display().TownPaintColor).name()));
 }
 
 void TOpen::resetMeasurementLabels()
@@ -652,7 +647,7 @@ void TOpen::scanData()
 
 void TOpen::drawStartScreen()
 {
-    oboro::drawStartScreen(session.pictureToDrawOver(), display.BackColor, dataDate);
+    oboro::drawStartScreen(session.pictureToDrawOver(), session.display().BackColor, dataDate);
     showMapImage();
 }
 
@@ -732,6 +727,7 @@ void TOpen::connectControls()
 
 void TOpen::showMapImage()
 {
+    const Canvas& canvas = session.picture();
     MapImage->setPixmap(QPixmap::fromImage(canvas.image()));
     MapImage->resize(canvas.width(), canvas.height());
     Panel1->resize(canvas.width(), canvas.height());
@@ -745,8 +741,6 @@ void TOpen::prepareNewSelection()
     paint_->hide();
     yomiList_->hide();
     session.prepareNewSelection();
-    workFileName.clear();
-    legendFileName.clear();
     Label19->clear();
     emit prefectureWindowRequested();
 }

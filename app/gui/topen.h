@@ -90,15 +90,7 @@ public:
 
     // ---- the open map: the window shows it and calls its operations
     MapSession& session;
-    // Names of the session's parts, for the code that draws or reads them.
-    const MapStore& store;
-    const Canvas& canvas;          // the cached map picture (overlays are painted over it)
-    const ViewState& view;
-    const DisplayState& display;
-    const MainSwitches& switches;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
-    QString workFileName;
-    QString legendFileName;
 
     TKen* ken() const { return ken_; }
     TMapPaint* paintWindow() const { return paint_; }

@@ -99,7 +99,7 @@ QString suffixOf(ImageFormat f)
 void TOpen::buildMapTools()
 {
     ken_ = new TKen(this);
-    ken_->setDataDate(store.dataDate);
+    ken_->setDataDate(session.store().dataDate);
     paint_ = new TMapPaint(session.paint(), session, dialogs(), this);
     rangeTimer_ = new QTimer(this);
     rangeTimer_->setSingleShot(true);
@@ -282,7 +282,7 @@ void TOpen::buildMapTools()
         connect(action(name), &QAction::triggered, this,
                 [this, order = order] { session.search().setHistoryOrder(order); });
     connect(action("N6"), &QAction::triggered, this, [this] {
-        const QColor c = QColorDialog::getColor(qcolorOf(display.TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
+        const QColor c = QColorDialog::getColor(qcolorOf(session.display().TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
         if (!c.isValid())
             return;
         session.setDisplayColor(&DisplayState::TownPaintColor,
@@ -313,7 +313,7 @@ void TOpen::applyConfig()
         const QSignalBlocker block(action("MSaveSettings"));
         action("MSaveSettings")->setChecked(config.SaveSettingsAtExit);
     }
-    DisplayState d = display;
+    DisplayState d = session.display();
     d.allInCoastColor = config.SameColor;
     d.TownPaintColor = config.TownPaintColor;
     d.TownFontColor = config.TownFontColor;
@@ -336,6 +336,7 @@ void TOpen::applyConfig()
 
 ConfigValues TOpen::currentConfig() const
 {
+    const DisplayState& display = session.display();
     ConfigValues c = config;
     c.SaveSettingsAtExit = action("MSaveSettings")->isChecked();
     c.SameColor = display.allInCoastColor;
@@ -380,7 +381,7 @@ ExportHooks exportHooks(TOpen* w)
         QApplication::processEvents();
     };
     h.hideWait = [w] { w->processWindow()->hide(); };
-    h.currentPicture = [w] { return w->canvas.image(); };
+    h.currentPicture = [w] { return w->session.picture().image(); };
     // A fresh picture of the session at the chosen side, paint replayed on it.
     h.drawPicture = [w](int side, const std::function<void(int, int)>& progress) {
         if (progress)
@@ -400,7 +401,7 @@ void TOpen::saveImage(int format)
 {
     if (!session.mapShown() || session.painting())
         return;
-    const ExportSettings settings{view.sizeFactor - 1, view.reductionDivisor};
+    const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
     SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(this), dialogs());
 }
 
@@ -408,7 +409,7 @@ void TOpen::copyImage()
 {
     if (!session.mapShown() || session.painting())
         return;
-    const ExportSettings settings{view.sizeFactor - 1, view.reductionDivisor};
+    const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
     CopyMapImage(settings, exportHooks(this), clipboardUsed);
 }
 
@@ -493,6 +494,8 @@ void TOpen::refreshControls()
     const MapSession& s = session;
     const bool map = s.mapShown();
     const bool locked = s.painting();
+    const ViewState& view = s.view();
+    const MainSwitches& switches = s.switches();
 
     // Drawing switches: checked and usable as the session says.
     for (auto [box, sw] : switchBoxes()) {
@@ -770,7 +773,7 @@ void TOpen::busy(bool on)
 void TOpen::pointerReadout(QPoint pixel)
 {
     // While a symbol is armed the point is where the stamp would land.
-    const PanelUpdate u = readoutAt(view, session.symbols().readoutPoint(pixel), session.measure().readoutInMapUnits());
+    const PanelUpdate u = readoutAt(session.view(), session.symbols().readoutPoint(pixel), session.measure().readoutInMapUnits());
     Label13->setText(QString::fromStdString(u.latitudeLine.value_or(std::string())));
     Label14->setText(QString::fromStdString(u.longitudeLine.value_or(std::string())));
 }
@@ -782,7 +785,7 @@ void TOpen::rangeReleased(QPoint corner, int side)
     if (!CBCopy->isChecked())
         return;
     // The cached picture carries no square or text: exactly the map is copied.
-    putImageOnClipboard(rangeSquare(canvas.image(), corner.x(), corner.y(), side));
+    putImageOnClipboard(rangeSquare(session.picture().image(), corner.x(), corner.y(), side));
     clipboardUsed = true;
 }
 

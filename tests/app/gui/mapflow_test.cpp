@@ -53,19 +53,19 @@ protected:
 
 TEST_F(MapFlow, ConfirmLoadsTheAreasSetsUpTheViewAndDraws)
 {
-    EXPECT_EQ(w->store.selectedAreas, (std::vector<int>{12, 13}));
+    EXPECT_EQ(w->session.store().selectedAreas, (std::vector<int>{12, 13}));
     EXPECT_TRUE(w->session.mapShown());
-    EXPECT_GT(w->view.standardSide, 0);
-    EXPECT_GT(w->store.line(LineKind::Coast).wordCount(), 0);
+    EXPECT_GT(w->session.view().standardSide, 0);
+    EXPECT_GT(w->session.store().line(LineKind::Coast).wordCount(), 0);
     // The map is shown, and it is the drawn picture: coast and prefecture border colours
     // are on it.
     const QImage img = picture();
-    EXPECT_EQ(img, w->canvas.image());
+    EXPECT_EQ(img, w->session.picture().image());
     int coast = 0, pref = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            coast += img.pixel(x, y) == toPixel(w->display.CoastColor);
-            pref += img.pixel(x, y) == toPixel(w->display.PrefColor);
+            coast += img.pixel(x, y) == toPixel(w->session.display().CoastColor);
+            pref += img.pixel(x, y) == toPixel(w->session.display().PrefColor);
         }
     EXPECT_GT(coast, 200);
     EXPECT_GT(pref, 50);
@@ -77,41 +77,41 @@ TEST_F(MapFlow, ZoomAndMoveChangeTheViewAndRedraw)
 {
     const QImage before = picture();
     w->UpDown1->stepUp();
-    EXPECT_EQ(w->view.magCount, 2);
+    EXPECT_EQ(w->session.view().magCount, 2);
     EXPECT_EQ(w->Label6->text(), QStringLiteral("2.00"));
     const QImage zoomed = picture();
     EXPECT_NE(zoomed, before);
 
-    const int cx = w->view.centerX;
+    const int cx = w->session.view().centerX;
     w->UDHor->stepUp(); // the right arrow: the picture moves right
-    EXPECT_LT(w->view.centerX, cx);
+    EXPECT_LT(w->session.view().centerX, cx);
     EXPECT_NE(picture(), zoomed);
 
-    const int cy = w->view.centerY;
+    const int cy = w->session.view().centerY;
     w->mapWheel(120, Qt::ShiftModifier); // wheel up with Shift: the up arrow
-    EXPECT_LT(w->view.centerY, cy);
+    EXPECT_LT(w->session.view().centerY, cy);
     w->mapWheel(-120, Qt::NoModifier); // wheel down zooms in
-    EXPECT_EQ(w->view.magCount, 3);
+    EXPECT_EQ(w->session.view().magCount, 3);
 }
 
 TEST_F(MapFlow, RangeAppliesAndBackReturns)
 {
-    const int cx = w->view.centerX, cy = w->view.centerY;
+    const int cx = w->session.view().centerX, cy = w->session.view().centerY;
     clickRangeButton();
     EXPECT_EQ(w->Label17->text(), QStringLiteral("辺長"));
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(300, 320);
     w->mapRelease(300, 320);
-    EXPECT_TRUE(w->view.rangeApplied);
-    EXPECT_FALSE(w->view.rangeDragging);
-    EXPECT_NE(w->view.centerX, cx);
+    EXPECT_TRUE(w->session.view().rangeApplied);
+    EXPECT_FALSE(w->session.view().rangeDragging);
+    EXPECT_NE(w->session.view().centerX, cx);
     EXPECT_TRUE(w->Button12->isEnabled());
     EXPECT_FALSE(w->UpDown1->isEnabled());
-    EXPECT_EQ(w->view.magCount, 10);
+    EXPECT_EQ(w->session.view().magCount, 10);
 
     w->Button12->click(); // 戻す
-    EXPECT_EQ(w->view.centerX, cx);
-    EXPECT_EQ(w->view.centerY, cy);
+    EXPECT_EQ(w->session.view().centerX, cx);
+    EXPECT_EQ(w->session.view().centerY, cy);
     EXPECT_FALSE(w->Button12->isEnabled());
 }
 
@@ -144,7 +144,7 @@ TEST_F(MapFlow, RangeNarrowerThanFourKilometresIsRefused)
     EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
     // One second later the timer goes back to the view before.
     QTest::qWait(1300);
-    EXPECT_FALSE(w->view.rangeDragging);
+    EXPECT_FALSE(w->session.view().rangeDragging);
     EXPECT_EQ(picture(), before);
 }
 
@@ -166,10 +166,10 @@ TEST_F(MapFlow, RightClickOpensTheDisplaySettingsButNeverWhilePainting)
 
 TEST_F(MapFlow, DoubleClickCentresTheMap)
 {
-    const int cx = w->view.centerX;
+    const int cx = w->session.view().centerX;
     w->mapDoubleClick(400, 300);
     w->mapPress(400, 300, Qt::LeftButton);
-    EXPECT_GT(w->view.centerX, cx);
+    EXPECT_GT(w->session.view().centerX, cx);
     EXPECT_TRUE(w->BtnCenter->isEnabled());
 }
 
@@ -199,7 +199,7 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     const auto inside = [&](int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (w->canvas.pixel(x + dx, y + dy) != kWhite)
+                if (w->session.picture().pixel(x + dx, y + dy) != kWhite)
                     return false;
         return true;
     };
@@ -213,7 +213,7 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     // A redraw while painting (背景白色) keeps the view locked.
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
     EXPECT_FALSE(w->TkBtn2->isEnabled());
-    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_EQ(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
     EXPECT_EQ(test::child<QLabel>(w->paintWindow(), "LblPaint")->text(), QStringLiteral("1"));
 
@@ -225,14 +225,14 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     EXPECT_TRUE(w->CBTownName->isChecked()); // restored
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnResume")->isEnabled());
     // The replay put the fill back on the redrawn map.
-    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_EQ(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
 
     w->resumePaint();
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
     test::child<QPushButton>(w->paintWindow(), "BtnUndo")->click();
     EXPECT_EQ(w->session.paint().records().count(), 0);
     EXPECT_FALSE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
-    EXPECT_NE(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_NE(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
 }
 
 TEST_F(MapFlow, NewStartAfterPaintingAsksFirst)
@@ -250,12 +250,12 @@ TEST_F(MapFlow, NewStartAfterPaintingAsksFirst)
 
 namespace {
 // A land pixel near the picture's centre (Tokyo and Kanagawa: the centre lies on land).
-QPoint landNearCentre(const TOpen& w)
+QPoint landNearCentre(const MapSession& s)
 {
     const auto inside = [&](int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (w.canvas.pixel(x + dx, y + dy) != w.display.BackColor)
+                if (s.picture().pixel(x + dx, y + dy) != s.display().BackColor)
                     return false;
         return true;
     };
@@ -271,7 +271,7 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
 {
     w->startPaint();
     w->session.paint().selectSlot(3);
-    const QPoint land = landNearCentre(*w);
+    const QPoint land = landNearCentre(w->session);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
     ASSERT_EQ(w->session.paint().records().count(), 1);
@@ -284,7 +284,7 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
         w->session.setReduction(reduction);
         const QImage big = w->session.drawPicture(size);
         ASSERT_EQ(big.width(), size);
-        ViewState v = w->view;
+        ViewState v = w->session.view();
         v.sizeFactor = size * reduction / 600;
         RecomputeView(v);
         const QPoint p = MapToPixel(v, rec.x, rec.y);
@@ -296,7 +296,7 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
 {
     w->startPaint();
     w->session.paint().selectSlot(5);
-    const QPoint land = landNearCentre(*w);
+    const QPoint land = landNearCentre(w->session);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
     ASSERT_EQ(w->session.paint().records().count(), 1);
@@ -314,7 +314,7 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
     const long at1800 = slotPixels(w->session.drawPicture(1800));
     ASSERT_GT(at1800, 100);
     const QImage onScreen = picture();
-    const ViewState viewBefore = w->view;
+    const ViewState viewBefore = w->session.view();
 
     const QString path = folder.filePath(QStringLiteral("print.png"));
     MapExport what;
@@ -333,8 +333,8 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
     EXPECT_EQ(print.dotsPerMeterX(), 23622); // 600 dpi
     // The map on screen is left as it was.
     EXPECT_EQ(picture(), onScreen);
-    EXPECT_EQ(w->view.sizeFactor, viewBefore.sizeFactor);
-    EXPECT_EQ(w->view.imageSide, viewBefore.imageSide);
+    EXPECT_EQ(w->session.view().sizeFactor, viewBefore.sizeFactor);
+    EXPECT_EQ(w->session.view().imageSide, viewBefore.imageSide);
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
@@ -365,11 +365,11 @@ TEST_F(MapFlow, PrintDialogShowsThePrintedSizeOfItsChoice)
 
 namespace {
 // The pixel of a municipality's name position in the window's view.
-QPoint namePixel(const TOpen& w, const char* name)
+QPoint namePixel(const MapSession& s, const char* name)
 {
-    for (const NameEntry& e : w.store.commonNames.entries)
+    for (const NameEntry& e : s.store().commonNames.entries)
         if (e.name == name)
-            return MapToPixel(w.view, e.x, e.y);
+            return MapToPixel(s.view(), e.x, e.y);
     return QPoint(-1, -1);
 }
 long pixelsOf(const QImage& img, Color c)
@@ -386,8 +386,8 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
 {
     // 日野市 (東京) and 麻生区 (川崎市, 神奈川) painted; a search then shows 東京 alone.
     w->startPaint();
-    const QPoint hino = namePixel(*w, "日野市");
-    const QPoint asao = namePixel(*w, "麻生区");
+    const QPoint hino = namePixel(w->session, "日野市");
+    const QPoint asao = namePixel(w->session, "麻生区");
     ASSERT_GE(hino.x(), 0);
     ASSERT_GE(asao.x(), 0);
     w->session.paint().selectSlot(2);
@@ -403,7 +403,7 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
     w->session.setSwitch(Switch::SearchPaint, false);
     w->ComboBox1->setEditText(QStringLiteral("日野市"));
     w->runSearch();
-    ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
+    ASSERT_EQ(w->session.store().selectedAreas, std::vector<int>{12});
     EXPECT_EQ(w->session.paint().records().count(), 2); // the records stay
     // 日野市 is painted again; 麻生区's record is not replayed where 神奈川 is missing.
     const QImage shown = picture();
@@ -417,41 +417,41 @@ TEST_F(MapFlow, NewSelectionStartsFromTheStandardViewWhateverTheLastOneWas)
     for (int i = 0; i < 4; ++i)
         w->UpDown1->stepUp();
     w->action("MReduce2")->trigger();
-    ASSERT_EQ(w->view.magCount, 5);
-    ASSERT_EQ(w->view.reductionDivisor, 2);
+    ASSERT_EQ(w->session.view().magCount, 5);
+    ASSERT_EQ(w->session.view().reductionDivisor, 2);
     w->Button5->click(); // 県 指 定
     w->ken()->Button1->click();
-    EXPECT_EQ(w->view.magCount, 1);
-    EXPECT_EQ(w->view.reductionDivisor, 1);
-    EXPECT_EQ(w->canvas.width(), 600);
+    EXPECT_EQ(w->session.view().magCount, 1);
+    EXPECT_EQ(w->session.view().reductionDivisor, 1);
+    EXPECT_EQ(w->session.picture().width(), 600);
     EXPECT_EQ(w->Label6->text(), QStringLiteral("1.00"));
 }
 
 TEST_F(MapFlow, PaintingLeavesTheBackgroundColourAndConfigurationAsTheyWere)
 {
-    const Color back = w->display.BackColor;
+    const Color back = w->session.display().BackColor;
     ASSERT_NE(back, kWhite);
     w->startPaint();
-    EXPECT_EQ(w->display.BackColor, kWhite);
+    EXPECT_EQ(w->session.display().BackColor, kWhite);
     w->endPaint();
-    EXPECT_EQ(w->display.BackColor, back);
+    EXPECT_EQ(w->session.display().BackColor, back);
     EXPECT_EQ(w->currentConfig().BackColor, back);
     // 背景白色 on and off again in the paint window gives the colour back too.
     w->resumePaint();
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(false);
     w->endPaint();
-    EXPECT_EQ(w->display.BackColor, back);
-    EXPECT_EQ(w->canvas.pixel(2, 2), back);
+    EXPECT_EQ(w->session.display().BackColor, back);
+    EXPECT_EQ(w->session.picture().pixel(2, 2), back);
 }
 
 TEST_F(MapFlow, PreMergerPaintKeepsItsBordersAfterPainting)
 {
     w->startPaint();
     test::child<QCheckBox>(w->paintWindow(), "CBOldPaint")->setChecked(true);
-    EXPECT_TRUE(w->switches.preMergerBorders);
+    EXPECT_TRUE(w->session.switches().preMergerBorders);
     w->endPaint();
-    EXPECT_TRUE(w->switches.preMergerBorders);
+    EXPECT_TRUE(w->session.switches().preMergerBorders);
     EXPECT_TRUE(w->CBNTownBorder->isChecked());
 }
 
@@ -463,17 +463,17 @@ TEST_F(MapFlow, RefusedRangeEndsTheDragAndTheTimerReturnsToTheStandardRange)
     w->mapMove(203, 203);
     w->mapRelease(203, 203);
     EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
-    EXPECT_FALSE(w->view.rangeDragging);
+    EXPECT_FALSE(w->session.view().rangeDragging);
     EXPECT_FALSE(w->session.canGoBack());
     // A click and drag now neither arms nor applies a range.
-    const int cx = w->view.centerX;
+    const int cx = w->session.view().centerX;
     w->mapPress(100, 100, Qt::LeftButton);
     w->mapMove(400, 400);
     w->mapRelease(400, 400);
-    EXPECT_EQ(w->view.centerX, cx);
+    EXPECT_EQ(w->session.view().centerX, cx);
     EXPECT_FALSE(w->session.canGoBack());
     QTest::qWait(1300);
-    EXPECT_EQ(w->view.magCount, 1);
+    EXPECT_EQ(w->session.view().magCount, 1);
 }
 
 TEST_F(MapFlow, ClosingThePaintWindowEndsPainting)

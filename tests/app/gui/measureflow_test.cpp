@@ -55,20 +55,20 @@ protected:
     // The pixel of a municipality's name position (the centre of its largest part).
     QPoint namePixel(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
-                return MapToPixel(w->view, e.x, e.y);
+                return MapToPixel(w->session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }
     QPoint nameUnits(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
                 return QPoint(e.x, e.y);
         return {};
     }
-    QImage picture() const { return w->canvas.image().copy(); }
+    QImage picture() const { return w->session.picture().image().copy(); }
     // The circle window's 半径/間隔 choice i (10, 20, 50, 100, 200 km, 指定).
     static QRadioButton* radiusBox(TKyori* k, int i)
     {
@@ -139,7 +139,7 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
     EXPECT_TRUE(w->BtnMulti->isEnabled());
     EXPECT_FALSE(w->Label33->isHidden()); // the area's superscript
     // Ground size of the triangle from the picture's scale: half of its two legs.
-    const GroundScale g = groundScaleOf(w->view);
+    const GroundScale g = groundScaleOf(w->session.view());
     const double legX = 200 * g.widthKm / g.side, legY = 150 * g.heightKm / g.side;
     EXPECT_NEAR(numberIn(w->Label31), legX * legY / 2, legX * legY / 2 * 0.02);
     EXPECT_NEAR(numberIn(w->Label15), legX + legY + std::hypot(legX, legY), 0.3);
@@ -228,7 +228,7 @@ TEST_F(MeasureFlow, SearchedNameWithTotalAreaMeasuresItsRegions)
     int painted = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            painted += img.pixel(x, y) == toPixel(w->display.TownPaintColor);
+            painted += img.pixel(x, y) == toPixel(w->session.display().TownPaintColor);
     EXPECT_GT(painted, 1000);
 }
 
@@ -244,7 +244,7 @@ TEST_F(MeasureFlow, WebMapClickOpensTheServiceAtThePositionOnce)
     const QPoint p = namePixel("小田原市");
     w->mapPress(p.x(), p.y(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1u);
-    const QPoint m = PixelToMap(w->view, p.x(), p.y());
+    const QPoint m = PixelToMap(w->session.view(), p.x(), p.y());
     EXPECT_EQ(opened[0], webMapAddress(kDefaultWebMapBase, longitudeOf(m.x()), latitudeOf(m.y())));
     EXPECT_EQ(opened[0].rfind("https://watchizu.gsi.go.jp/watchizu.html?longitude=139.1", 0), 0u) << opened[0];
     EXPECT_FALSE(w->CBChiri->isChecked()); // one-shot
@@ -301,12 +301,12 @@ TEST_F(MeasureFlow, TypedCentreAtTokyoStationDrawsA10KmCircle)
     EXPECT_EQ(c.radius, 10);
 
     // Every added pixel lies 10 km from the centre, and the outline goes all round.
-    const GroundScale g = groundScaleOf(w->view);
+    const GroundScale g = groundScaleOf(w->session.view());
     for (const auto& [side, b, a] : {std::tuple{600, before, picture()},
                                      std::tuple{1800, before1800, w->session.drawPicture(1800)}}) {
         SCOPED_TRACE(side);
         const double k10 = 10.0 / (g.widthKm / g.side) * side / g.side; // 10 km in pixels
-        const QPointF centre = QPointF(MapToPixel(w->view, c.x, c.y)) * (double(side) / g.side);
+        const QPointF centre = QPointF(MapToPixel(w->session.view(), c.x, c.y)) * (double(side) / g.side);
         const std::vector<double> radii = addedRadii(b, a, centre, toPixel(c.color));
         EXPECT_GT(radii.size(), 2 * M_PI * k10 * 0.7);
         for (double r : radii)
@@ -383,7 +383,7 @@ TEST_F(MeasureFlow, CentrePickedOnTheMapFromTheMenu)
     EXPECT_TRUE(w->session.circles().pickingCentre());
     const QPoint p = namePixel("小田原市");
     w->mapMove(p.x(), p.y());
-    const QPoint m = PixelToMap(w->view, p.x(), p.y());
+    const QPoint m = PixelToMap(w->session.view(), p.x(), p.y());
     EXPECT_EQ(child<QLabel>(k, "Label1")->text(), QStringLiteral("中心 x %1").arg(m.x()));
     EXPECT_EQ(child<QLineEdit>(k, "EdLat")->text().toStdString(), formatDms("", latitudeOf(m.y())));
     const QImage before = picture();
@@ -391,7 +391,7 @@ TEST_F(MeasureFlow, CentrePickedOnTheMapFromTheMenu)
     EXPECT_FALSE(w->session.circles().pickingCentre());
     ASSERT_EQ(w->session.circles().model().count(), 1);
     const DistanceCircle& picked = w->session.circles().model().circles()[0];
-    const QPoint centre = MapToPixel(w->view, picked.x, picked.y);
+    const QPoint centre = MapToPixel(w->session.view(), picked.x, picked.y);
     EXPECT_LE((centre - p).manhattanLength(), 1); // the clicked pixel, within the datum shift's rounding
     EXPECT_NE(picture(), before);
     EXPECT_EQ(child<QLabel>(k, "Label8")->text().toStdString(), formatDms("緯度 ", latitudeOf(m.y())));

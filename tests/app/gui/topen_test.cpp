@@ -331,10 +331,10 @@ TEST_F(MainWindowTest, MapImageShowsTheStartScreenWithTheDataDate)
 {
     ASSERT_TRUE(window->dataDate.has_value());
     EXPECT_EQ(*window->dataDate, QDate(2021, 1, 1));
-    EXPECT_EQ(window->store.dataDate, 410101);
+    EXPECT_EQ(window->session.store().dataDate, 410101);
     Canvas expected;
-    drawStartScreen(expected, window->display.BackColor, QDate(2021, 1, 1));
-    EXPECT_EQ(window->canvas.image(), expected.image());
+    drawStartScreen(expected, window->session.display().BackColor, QDate(2021, 1, 1));
+    EXPECT_EQ(window->session.picture().image(), expected.image());
     const QImage shown = window->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, expected.image());
     EXPECT_EQ(window->Panel1->size(), QSize(600, 600));
@@ -345,7 +345,7 @@ TEST_F(MainWindowTest, StartUpOpensTheLogFileInTheProgramFolder)
 {
     EXPECT_TRUE(DiagnosticLog::instance().isOpen());
     EXPECT_TRUE(QFile::exists(folder.path() + "/OboroLog.txt"));
-    EXPECT_FALSE(window->store.programDate.empty());
+    EXPECT_FALSE(window->session.store().programDate.empty());
 }
 
 TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
@@ -359,16 +359,16 @@ TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
     });
     ASSERT_TRUE(window->session.selectAreas({5}, false));
     window->session.setMapReader(loader);
-    const MapStore before = window->store;
-    const ViewState view = window->view;
+    const MapStore before = window->session.store();
+    const ViewState view = window->session.view();
     const bool feedbackShown = !window->TkBtn1->isHidden();
     EXPECT_FALSE(window->session.selectAreas({1, 2}, false));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "ファイルオープンエラー");
-    EXPECT_EQ(window->store.selectedAreas, std::vector<int>{5});
-    EXPECT_EQ(window->store.dataExtent, before.dataExtent);
-    EXPECT_EQ(window->store.line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
-    EXPECT_EQ(window->view.centerX, view.centerX);
+    EXPECT_EQ(window->session.store().selectedAreas, std::vector<int>{5});
+    EXPECT_EQ(window->session.store().dataExtent, before.dataExtent);
+    EXPECT_EQ(window->session.store().line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
+    EXPECT_EQ(window->session.view().centerX, view.centerX);
     EXPECT_EQ(!window->TkBtn1->isHidden(), feedbackShown);
     EXPECT_FALSE(window->session.selectAreas({}, false));
 }
@@ -393,7 +393,7 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
         return true;
     });
     w.confirmSelection({12}, false, false);
-    ASSERT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
+    ASSERT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 7);
     w.session.setMapReader([&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
         asked = areas;
         if (!succeed)
@@ -403,15 +403,15 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
         return true;
     });
     w.confirmSelection({13}, false, false);
-    EXPECT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
+    EXPECT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 7);
 
     succeed = true;
     w.confirmSelection({13, 14}, false, false);
     EXPECT_EQ(asked, (std::vector<int>{13, 14}));
-    EXPECT_EQ(w.store.selectedAreas, (std::vector<int>{13, 14}));
-    EXPECT_EQ(w.store.line(LineKind::Pref).wordCount(), 0);
-    EXPECT_EQ(w.store.line(LineKind::Coast).wordCount(), 7);
-    EXPECT_EQ(w.store.dataDate, 410101);
+    EXPECT_EQ(w.session.store().selectedAreas, (std::vector<int>{13, 14}));
+    EXPECT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 0);
+    EXPECT_EQ(w.session.store().line(LineKind::Coast).wordCount(), 7);
+    EXPECT_EQ(w.session.store().dataDate, 410101);
     EXPECT_TRUE(w.TkBtn1->isHidden());
     EXPECT_TRUE(w.session.mapShown());
 }
@@ -460,12 +460,12 @@ TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
     window->action("MSaveBmp")->setChecked(true);
     EXPECT_TRUE(window->RBBmp->isChecked());
 
-    EXPECT_TRUE(window->switches.hokkaidoBorders);
+    EXPECT_TRUE(window->session.switches().hokkaidoBorders);
     window->action("MHokkaido")->setChecked(false);
-    EXPECT_FALSE(window->switches.hokkaidoBorders);
-    EXPECT_TRUE(window->view.wgs);
+    EXPECT_FALSE(window->session.switches().hokkaidoBorders);
+    EXPECT_TRUE(window->session.view().wgs);
     window->action("MWgs")->setChecked(false);
-    EXPECT_FALSE(window->view.wgs);
+    EXPECT_FALSE(window->session.view().wgs);
     EXPECT_EQ(window->LblDatum->text(), QStringLiteral("旧日本測地系"));
 }
 
@@ -489,23 +489,22 @@ TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefe
     s.setSwitches({{Switch::GraticuleBelow, false}, {Switch::ScaleBar, true}, {Switch::Graticule, true},
                    {Switch::Legend, true}});
     s.setWhiteBackground(true);
-    ASSERT_EQ(window->view.horizontalMove, 510);
-    ASSERT_EQ(window->view.sizeFactor, 3);
-    ASSERT_TRUE(window->switches.legend);
-    window->workFileName = "a.obr";
+    ASSERT_EQ(window->session.view().horizontalMove, 510);
+    ASSERT_EQ(window->session.view().sizeFactor, 3);
+    ASSERT_TRUE(window->session.switches().legend);
 
     window->prepareNewSelection();
 
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_FALSE(window->switches.drawingEnabled);
+    EXPECT_FALSE(window->session.switches().drawingEnabled);
     EXPECT_FALSE(window->session.mapShown());
     // The view itself goes back to the standard, not only its controls.
-    EXPECT_EQ(window->view.magCount, 1);
-    EXPECT_FLOAT_EQ(window->view.magStep, 1.0f);
-    EXPECT_EQ(window->view.reductionDivisor, 1);
-    EXPECT_EQ(window->view.sizeFactor, 1);
-    EXPECT_FALSE(window->display.whiteBackground);
-    EXPECT_EQ(window->display.BackColor, window->display.SavedBackColor);
+    EXPECT_EQ(window->session.view().magCount, 1);
+    EXPECT_FLOAT_EQ(window->session.view().magStep, 1.0f);
+    EXPECT_EQ(window->session.view().reductionDivisor, 1);
+    EXPECT_EQ(window->session.view().sizeFactor, 1);
+    EXPECT_FALSE(window->session.display().whiteBackground);
+    EXPECT_EQ(window->session.display().BackColor, window->session.display().SavedBackColor);
     EXPECT_EQ(window->UpDown1->position(), 1);
     EXPECT_EQ(window->Label6->text(), QStringLiteral("1.00"));
     EXPECT_EQ(window->UDHor->position(), 500);
@@ -520,7 +519,6 @@ TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefe
     // The label window is not in this build: its controls stay off.
     EXPECT_FALSE(window->BtnLetter->isEnabled());
     EXPECT_FALSE(window->CBLabel->isEnabled());
-    EXPECT_TRUE(window->workFileName.isEmpty());
 }
 
 TEST_F(MainWindowTest, ClickOnTheBackgroundIsReportedButNotOneOnAControl)
@@ -565,8 +563,8 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     EXPECT_TRUE(window->CBTownBorder->isEnabled());
     // 経緯線(1度) brings its ten-minute lines and degree numbers.
     window->CBLonLat->setChecked(true);
-    EXPECT_TRUE(window->switches.tenMinuteLines);
-    EXPECT_TRUE(window->switches.degreeNumbers);
+    EXPECT_TRUE(window->session.switches().tenMinuteLines);
+    EXPECT_TRUE(window->session.switches().degreeNumbers);
 
     for (int i = 0; i < 5; ++i)
         window->redraw();
@@ -594,7 +592,7 @@ TEST_F(MainWindowTest, PicturesOpenTheVersionAndManualWindows)
     QTest::mouseClick(window->Image1, Qt::LeftButton);
     TAbout* about = window->aboutWindow();
     EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(about->programDate().toStdString(), window->store.programDate);
+    EXPECT_EQ(about->programDate().toStdString(), window->session.store().programDate);
     QTest::mouseClick(about, Qt::LeftButton); // any click closes it
     EXPECT_FALSE(about->isVisible());
 

@@ -190,11 +190,11 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     selectKanagawa();
     // A line across the whole map through Yamakita's name position, shown as a border.
     QPoint name;
-    for (const NameEntry& e : w->store.commonNames.entries)
+    for (const NameEntry& e : w->session.store().commonNames.entries)
         if (e.name == "山北町")
-            name = MapToPixel(w->view, e.x, e.y);
+            name = MapToPixel(w->session.view(), e.x, e.y);
     LineData cut;
-    cut.points = {PixelToDataUnits(w->view, 0, name.y()), PixelToDataUnits(w->view, 599, name.y())};
+    cut.points = {PixelToDataUnits(w->session.view(), 0, name.y()), PixelToDataUnits(w->session.view(), 599, name.y())};
     CollectingSink sink;
     savePath = (folder.path() + "/cut.adl").toStdString();
     ASSERT_TRUE(writeLineFile(savePath, cut, sink));
@@ -206,8 +206,8 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     w->session.paint().selectSlot(2);
     w->mapPress(name.x(), name.y() - 12, Qt::LeftButton);
     const Color paint = w->session.paint().palette().colors[2];
-    EXPECT_EQ(w->canvas.pixel(name.x(), name.y() - 12), paint);
-    EXPECT_NE(w->canvas.pixel(name.x(), name.y() + 12), paint);
+    EXPECT_EQ(w->session.picture().pixel(name.x(), name.y() - 12), paint);
+    EXPECT_NE(w->session.picture().pixel(name.x(), name.y() + 12), paint);
 }
 
 } // namespace

@@ -34,9 +34,9 @@ class ReadingsFlow : public test::MainWindowFlow {
 protected:
     QPoint namePixel(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
-                return MapToPixel(w->view, e.x, e.y);
+                return MapToPixel(w->session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }

@@ -61,12 +61,12 @@ TEST_F(LegendFlow, LegendBoxDrawsTheLegendAndOpensItsWindow)
 {
     ASSERT_TRUE(w->CBExp->isEnabled());
     ASSERT_TRUE(w->action("N5")->isEnabled());
-    const QImage before = w->canvas.image();
+    const QImage before = w->session.picture().image();
     w->CBExp->setChecked(true);
     EXPECT_TRUE(w->legendWindow()->isVisible());
     EXPECT_EQ(w->legendWindow()->windowTitle(), QStringLiteral("　地図凡例編集"));
     // The box from (45, 45) to (105 + T, 126): black frame, white inside.
-    const QImage& img = w->canvas.image();
+    const QImage& img = w->session.picture().image();
     EXPECT_EQ(w->session.legend().box().topLeft(), QPoint(45, 45));
     EXPECT_EQ(w->session.legend().box().bottom(), 125);
     EXPECT_TRUE(column(img, 45, 46, 125, kBlack));
@@ -77,7 +77,7 @@ TEST_F(LegendFlow, LegendBoxDrawsTheLegendAndOpensItsWindow)
 
     // Unchecked: the map as it was.
     w->CBExp->setChecked(false);
-    EXPECT_EQ(w->canvas.image(), before);
+    EXPECT_EQ(w->session.picture().image(), before);
     EXPECT_FALSE(w->session.legend().grabbable(w->session.legend().box().center()));
 }
 
@@ -105,7 +105,7 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
     const QRect box = w->session.legend().box();
     EXPECT_EQ(box.topLeft(), QPoint(300, 350));
     EXPECT_EQ(box.size(), size);
-    const QImage& img = w->canvas.image();
+    const QImage& img = w->session.picture().image();
     EXPECT_TRUE(column(img, 300, 351, box.bottom(), kBlack));
     EXPECT_TRUE(column(img, 303, 353, box.bottom() - 2, kWhite));
 

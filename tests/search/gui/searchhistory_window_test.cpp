@@ -194,16 +194,16 @@ TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
 {
     ASSERT_TRUE(w->CBTownPaint->isEnabled());
     w->CBTownPaint->click();
-    ASSERT_TRUE(w->switches.searchPaint);
+    ASSERT_TRUE(w->session.switches().searchPaint);
     searchFor("府中市"); // in 東京 and 広島: the choice window takes 東京
-    ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
+    ASSERT_EQ(w->session.store().selectedAreas, std::vector<int>{12});
     EXPECT_EQ(items(), QStringList{"府中市"});
     // Names and the centre mark are drawn over the fills: without them both pictures show
     // the fills alone.
     w->CBTownName->click();
-    ASSERT_FALSE(w->switches.townNames);
-    ASSERT_FALSE(w->switches.centreMark);
-    const Color colour = w->display.TownPaintColor;
+    ASSERT_FALSE(w->session.switches().townNames);
+    ASSERT_FALSE(w->session.switches().centreMark);
+    const Color colour = w->session.display().TownPaintColor;
     const QImage painted = picture();
     long n = 0;
     for (int y = 0; y < painted.height(); ++y)
@@ -214,12 +214,12 @@ TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
     // Off: the plain map. Filling 府中市's name records on it with the paint tool's fill
     // gives exactly the picture the search paint drew.
     w->CBTownPaint->click();
-    ASSERT_FALSE(w->switches.searchPaint);
-    Canvas filled = w->canvas;
-    for (const NameEntry& e : w->store.commonNames.entries)
+    ASSERT_FALSE(w->session.switches().searchPaint);
+    Canvas filled = w->session.picture();
+    for (const NameEntry& e : w->session.store().commonNames.entries)
         if (e.name == "府中市") {
-            const QPoint p = MapToPixel(w->view, e.x, e.y);
-            regionFill(filled, p.x(), p.y(), colour, 0, FillTarget(filled, w->display, p.x(), p.y()));
+            const QPoint p = MapToPixel(w->session.view(), e.x, e.y);
+            regionFill(filled, p.x(), p.y(), colour, 0, FillTarget(filled, w->session.display(), p.x(), p.y()));
         }
     EXPECT_EQ(filled.image().convertToFormat(QImage::Format_RGB32), painted);
     EXPECT_TRUE(dialogs->shown.empty());
