@@ -228,7 +228,9 @@ TOpen::~TOpen()
     // The tool windows show the session: they go while it is still there. The session
     // tells this window nothing more on the way.
     QObject::disconnect(&session, nullptr, this, nullptr);
-    QObject::disconnect(&session.symbols(), nullptr, this, nullptr);
+    for (const QObject* feature : std::initializer_list<const QObject*>{&session.symbols(), &session.paint(), &session.measure(),
+                                                                       &session.search(), &session.readings()})
+        QObject::disconnect(feature, nullptr, this, nullptr);
     MapImage->removeEventFilter(this);
     ScrollBox1->viewport()->removeEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -618,13 +620,6 @@ void TOpen::applyStartState()
     TkBtn2->setTextColor(kNavy);
 }
 
-void TOpen::showTownPaintColor()
-{
-    // The search paint colour shows on its box.
-    CBTownPaint->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; font-weight: bold; background-color: %1; }")
-                                   .arg(qcolor(session.display().TownPaintColor).name()));
-}
-
 void TOpen::resetMeasurementLabels()
 {
     char buf[64];
@@ -717,10 +712,7 @@ void TOpen::connectControls()
             if (!refreshing_)
                 session.setSwitch(sw, on);
         });
-    connect(&session, &MapContext::switchChanged, this, &TOpen::refreshControls);
-    for (auto signal : {&MapContext::switchesChanged, &MapContext::viewChanged, &MapContext::mapChanged,
-                        &MapContext::toolsChanged})
-        connect(&session, signal, this, &TOpen::refreshControls);
+    followSession();
     connect(&session, &MapContext::drawn, this, &TOpen::afterDrawing);
     connect(&session, &MapContext::pictureChanged, this, &TOpen::showMapImage);
 }

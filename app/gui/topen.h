@@ -110,9 +110,6 @@ public:
     // ---- what the window does for the user (each calls the session and shows it)
     // Draws the map again from the session's state and shows it.
     void redraw();
-    // Puts the session's state into every control: check boxes, menus, up-downs, labels
-    // and what can be used now. Controls hold no state of their own.
-    void refreshControls();
     // Puts the cached picture into the scroll box.
     void showMapImage();
     // The prefecture window's confirm: loads the areas, sets up the standard view and
@@ -166,8 +163,6 @@ public:
     std::function<bool(const std::string& address)> openAddress;
     // The measurement figures into the panel's labels (the fields set).
     void applyPanel(const PanelUpdate& u);
-    // Shows the search paint colour on the 市町村検索ペイント box.
-    void showTownPaintColor();
 
     MessageBoxSink& dialogs() { return *dialogs_; }
     TProcess* processWindow() const { return process_; }
@@ -232,6 +227,21 @@ protected:
 
 private:
     void buildColumn();
+    // ---- the controls show the session, each part on the signals of what it shows
+    using ShowPart = void (TOpen::*)();
+    void followSession();
+    // Runs the parts unless the tool windows are not built yet or a refresh runs.
+    void refresh(const std::vector<ShowPart>& parts);
+    // Every part: at start-up.
+    void refreshControls();
+    void showSwitches();   // the switch boxes and menu items checked
+    void showView();       // up-downs, magnification, datum, menu checks, image sizes
+    void showUsable();     // what can be used now: the map, painting, the armed tools
+    void showMeasure();    // the measuring buttons and boxes, the readout mode
+    void showMapTools();   // the map's pointer and the armed tool's marks
+    void showSymbols();    // the symbol size menu
+    void showSearch();     // the search history, its order and the searched name's kind
+    void showTownPaintColor(); // the search paint colour on the 市町村検索ペイント box
     void buildMap();
     void buildMenus();
     void applyStartState();
@@ -249,7 +259,6 @@ private:
     void showNameList();
     void showReadingsWindow();
     void buildSymbolTools();
-    void refreshSymbolControls();
     QCursor stampCursor() const;
     void buildLegendWindow();
     void rangeTimerFired();
