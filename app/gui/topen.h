@@ -1,10 +1,10 @@
 #pragma once
 // The main window: the map picture in its scroll box on the right, the control column
-// on the left, the menus, and the map state the whole program shares (the map data
-// store, the map picture and the main window's switches).
+// on the left, the menus, and the session of the open map the whole program shares.
 //
-// Controls are public and carry the names the rest of the program uses for them
-// (CBPrefBorder, Button9, UpDown1, ...); each also has that name as its objectName.
+// The controls are the window's own; each has its name (CBPrefBorder, Button9, UpDown1,
+// ...) as its objectName, by which tests find it. Others change the map through the
+// session and the window's operations.
 #include "common/gui/messagebox.h"
 #include "common/canvas.h"
 #include "mapdata/store.h"
@@ -45,6 +45,7 @@ class QPainter;
 namespace oboro {
 
 class TTkBtn;
+struct ExportHooks;
 class TUpDown;
 class TProcess;
 class TKeisoku;
@@ -178,6 +179,18 @@ public:
     // its tool window stays disabled.
     void setControlEnabled(QObject* control, bool on);
     void setControlEnabled(const char* name, bool on);
+signals:
+    // 県 指 定 has reset the state; the prefecture selection window should open.
+    void prefectureWindowRequested();
+    // The window's background was clicked (the tool windows that float over the map close).
+    void backgroundClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // ---- controls of the left column
     TImage *Image1, *Image2;                        // version picture, manual picture
     QCheckBox* CBInfo;                              // settings list
@@ -214,18 +227,7 @@ public:
     QLabel* MapImage;                               // the cached picture, overlays painted over it
     TTkBtn* TkBtn1;                                 // feedback button on the start screen
 
-signals:
-    // 県 指 定 has reset the state; the prefecture selection window should open.
-    void prefectureWindowRequested();
-    // The window's background was clicked (the tool windows that float over the map close).
-    void backgroundClicked();
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildColumn();
     // ---- the controls show the session, each part on the signals of what it shows
     using ShowPart = void (TOpen::*)();
@@ -272,6 +274,9 @@ private:
     void rangeReleased(QPoint corner, int side) override;
     void rangeApplied() override;
     void afterDrawing(const DrawResult& r);
+    // What the image export asks of the window: the format radios, the file dialog, the
+    // wait window and the map picture.
+    ExportHooks exportHooks();
     void bindSwitch(QCheckBox* box, Switch s);
     // The main window's drawing switch boxes and the switch each shows.
     std::vector<std::pair<QCheckBox*, Switch>> switchBoxes() const;

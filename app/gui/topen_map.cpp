@@ -352,9 +352,9 @@ ConfigValues TOpen::currentConfig() const
     return c;
 }
 
-namespace {
-ExportHooks exportHooks(TOpen* w)
+ExportHooks TOpen::exportHooks()
 {
+    TOpen* w = this;
     ExportHooks h;
     h.setFormat = [w](ImageFormat f) {
         QRadioButton* radios[] = {w->RBPng, w->RBJpeg, w->RBBmp};
@@ -389,14 +389,13 @@ ExportHooks exportHooks(TOpen* w)
     h.uncheckCentre = [w] { w->session.setSwitch(Switch::CentreMark, false); };
     return h;
 }
-} // namespace
 
 void TOpen::saveImage(int format)
 {
     if (!session.mapShown() || session.painting())
         return;
     const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
-    SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(this), dialogs());
+    SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(), dialogs());
 }
 
 void TOpen::copyImage()
@@ -404,7 +403,7 @@ void TOpen::copyImage()
     if (!session.mapShown() || session.painting())
         return;
     const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
-    CopyMapImage(settings, exportHooks(this), clipboardUsed);
+    CopyMapImage(settings, exportHooks(), clipboardUsed);
 }
 
 void TOpen::printSave()

@@ -47,8 +47,11 @@ protected:
             select({12, 13});
     }
     // What the user sees: the picture shown in the scroll box.
-    QImage picture() const { return w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
-    void clickRangeButton() { QTest::mouseClick(w->TkBtn2, Qt::LeftButton); }
+    QImage picture() const
+    {
+        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void clickRangeButton() { QTest::mouseClick(test::child<TTkBtn>(w, "TkBtn2"), Qt::LeftButton); }
 };
 
 } // namespace
@@ -71,21 +74,21 @@ TEST_F(MapFlow, ConfirmLoadsTheAreasSetsUpTheViewAndDraws)
         }
     EXPECT_GT(coast, 200);
     EXPECT_GT(pref, 50);
-    EXPECT_TRUE(w->UpDown1->isEnabled());
+    EXPECT_TRUE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST_F(MapFlow, ZoomAndMoveChangeTheViewAndRedraw)
 {
     const QImage before = picture();
-    w->UpDown1->stepUp();
+    test::child<TUpDown>(w, "UpDown1")->stepUp();
     EXPECT_EQ(w->session.view().magCount, 2);
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label6")->text(), QStringLiteral("2.00"));
     const QImage zoomed = picture();
     EXPECT_NE(zoomed, before);
 
     const int cx = w->session.view().centerX;
-    w->UDHor->stepUp(); // the right arrow: the picture moves right
+    test::child<TUpDown>(w, "UDHor")->stepUp(); // the right arrow: the picture moves right
     EXPECT_LT(w->session.view().centerX, cx);
     EXPECT_NE(picture(), zoomed);
 
@@ -100,21 +103,22 @@ TEST_F(MapFlow, RangeAppliesAndBackReturns)
 {
     const int cx = w->session.view().centerX, cy = w->session.view().centerY;
     clickRangeButton();
-    EXPECT_EQ(w->Label17->text(), QStringLiteral("辺長"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label17")->text(), QStringLiteral("辺長"));
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(300, 320);
     w->mapRelease(300, 320);
     EXPECT_TRUE(w->session.view().rangeApplied);
     EXPECT_FALSE(w->session.view().rangeDragging);
     EXPECT_NE(w->session.view().centerX, cx);
-    EXPECT_TRUE(w->Button12->isEnabled());
-    EXPECT_FALSE(w->UpDown1->isEnabled());
+    auto* back = test::child<QPushButton>(w, "Button12");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
     EXPECT_EQ(w->session.view().magCount, 10);
 
-    w->Button12->click(); // 戻す
+    back->click(); // 戻す
     EXPECT_EQ(w->session.view().centerX, cx);
     EXPECT_EQ(w->session.view().centerY, cy);
-    EXPECT_FALSE(w->Button12->isEnabled());
+    EXPECT_FALSE(back->isEnabled());
 }
 
 // The controls show what the session announces, whoever changed it: the window, a tool
@@ -161,7 +165,7 @@ TEST_F(MapFlow, ControlsFollowTheSessionWhateverChangesIt)
 
 TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
 {
-    w->CBScale->click(); // 尺度
+    test::child<QCheckBox>(w, "CBScale")->click(); // 尺度
     const ScaleBarState bar = w->session.decorations().scaleBar;
     ASSERT_TRUE(bar.drawn);
     const QImage before = picture();
@@ -185,7 +189,7 @@ TEST_F(MapFlow, RangeNarrowerThanFourKilometresIsRefused)
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(203, 203);
     w->mapRelease(203, 203);
-    EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label15")->text(), QStringLiteral("指定エラー"));
     // One second later the timer goes back to the view before.
     QTest::qWait(1300);
     EXPECT_FALSE(w->session.view().rangeDragging);
@@ -214,19 +218,19 @@ TEST_F(MapFlow, DoubleClickCentresTheMap)
     w->mapDoubleClick(400, 300);
     w->mapPress(400, 300, Qt::LeftButton);
     EXPECT_GT(w->session.view().centerX, cx);
-    EXPECT_TRUE(w->BtnCenter->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnCenter")->isEnabled());
 }
 
 TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
 {
-    w->CBTownName->setChecked(true);
+    auto* townNames = test::child<QCheckBox>(w, "CBTownName");
+    townNames->setChecked(true);
     w->startPaint();
     EXPECT_TRUE(w->session.painting());
     EXPECT_TRUE(w->paintWindow()->isVisible());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->TkBtn2, w->UpDown1, w->CBTownName,
-                                                      w->BtnPaint, w->Button7})
-        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_FALSE(w->CBTownName->isChecked());
+    for (const char* name : {"Button5", "Button6", "TkBtn2", "UpDown1", "CBTownName", "BtnPaint", "Button7"})
+        EXPECT_FALSE(test::child<QWidget>(w, name)->isEnabled()) << name;
+    EXPECT_FALSE(townNames->isChecked());
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnEnd")->isEnabled());
     EXPECT_FALSE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
 
@@ -256,7 +260,7 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     EXPECT_EQ(w->session.paint().records().count(), 1);
     // A redraw while painting (背景白色) keeps the view locked.
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
-    EXPECT_FALSE(w->TkBtn2->isEnabled());
+    EXPECT_FALSE(test::child<TTkBtn>(w, "TkBtn2")->isEnabled());
     EXPECT_EQ(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
     EXPECT_EQ(test::child<QLabel>(w->paintWindow(), "LblPaint")->text(), QStringLiteral("1"));
@@ -264,9 +268,9 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     w->endPaint();
     EXPECT_FALSE(w->session.painting());
     EXPECT_TRUE(w->session.paint().replayed());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->UpDown1, w->CBTownName, w->BtnPaint})
-        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_TRUE(w->CBTownName->isChecked()); // restored
+    for (const char* name : {"Button5", "Button6", "UpDown1", "CBTownName", "BtnPaint"})
+        EXPECT_TRUE(test::child<QWidget>(w, name)->isEnabled()) << name;
+    EXPECT_TRUE(townNames->isChecked()); // restored
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnResume")->isEnabled());
     // The replay put the fill back on the redrawn map.
     EXPECT_EQ(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
@@ -445,7 +449,7 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
     ASSERT_GT(pixelsOf(picture(), kanagawaSlot), 0);
 
     w->session.setSwitch(Switch::SearchPaint, false);
-    w->ComboBox1->setEditText(QStringLiteral("日野市"));
+    test::child<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("日野市"));
     w->runSearch();
     ASSERT_EQ(w->session.store().selectedAreas, std::vector<int>{12});
     EXPECT_EQ(w->session.paint().records().count(), 2); // the records stay
@@ -459,16 +463,16 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
 TEST_F(MapFlow, NewSelectionStartsFromTheStandardViewWhateverTheLastOneWas)
 {
     for (int i = 0; i < 4; ++i)
-        w->UpDown1->stepUp();
+        test::child<TUpDown>(w, "UpDown1")->stepUp();
     w->action("MReduce2")->trigger();
     ASSERT_EQ(w->session.view().magCount, 5);
     ASSERT_EQ(w->session.view().reductionDivisor, 2);
-    w->Button5->click(); // 県 指 定
+    test::child<QPushButton>(w, "Button5")->click(); // 県 指 定
     w->ken()->Button1->click();
     EXPECT_EQ(w->session.view().magCount, 1);
     EXPECT_EQ(w->session.view().reductionDivisor, 1);
     EXPECT_EQ(w->session.picture().width(), 600);
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label6")->text(), QStringLiteral("1.00"));
 }
 
 TEST_F(MapFlow, PaintingLeavesTheBackgroundColourAndConfigurationAsTheyWere)
@@ -496,17 +500,17 @@ TEST_F(MapFlow, PreMergerPaintKeepsItsBordersAfterPainting)
     EXPECT_TRUE(w->session.switches().preMergerBorders);
     w->endPaint();
     EXPECT_TRUE(w->session.switches().preMergerBorders);
-    EXPECT_TRUE(w->CBNTownBorder->isChecked());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBNTownBorder")->isChecked());
 }
 
 TEST_F(MapFlow, RefusedRangeEndsTheDragAndTheTimerReturnsToTheStandardRange)
 {
-    w->UpDown1->stepUp();
+    test::child<TUpDown>(w, "UpDown1")->stepUp();
     clickRangeButton();
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(203, 203);
     w->mapRelease(203, 203);
-    EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label15")->text(), QStringLiteral("指定エラー"));
     EXPECT_FALSE(w->session.view().rangeDragging);
     EXPECT_FALSE(w->session.canGoBack());
     // A click and drag now neither arms nor applies a range.
@@ -526,8 +530,8 @@ TEST_F(MapFlow, ClosingThePaintWindowEndsPainting)
     ASSERT_TRUE(w->session.painting());
     QTest::keyClick(w->paintWindow(), Qt::Key_Escape);
     EXPECT_FALSE(w->session.painting());
-    EXPECT_TRUE(w->Button5->isEnabled());
-    EXPECT_TRUE(w->UpDown1->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "Button5")->isEnabled());
+    EXPECT_TRUE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
 }
 
 TEST_F(MapFlow, PaintingClosesTheSettingsWindowAndItsStepCannotUnlockTheView)
@@ -536,8 +540,8 @@ TEST_F(MapFlow, PaintingClosesTheSettingsWindowAndItsStepCannotUnlockTheView)
     w->startPaint();
     EXPECT_FALSE(w->settingsWindow()->isVisible());
     w->action("MMag05")->trigger();
-    EXPECT_FALSE(w->UpDown1->isEnabled());
-    EXPECT_FALSE(w->TkBtn2->isEnabled());
+    EXPECT_FALSE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
+    EXPECT_FALSE(test::child<TTkBtn>(w, "TkBtn2")->isEnabled());
     w->endPaint();
     EXPECT_TRUE(w->settingsWindow()->isVisible());
 }
@@ -545,7 +549,7 @@ TEST_F(MapFlow, PaintingClosesTheSettingsWindowAndItsStepCannotUnlockTheView)
 TEST_F(MapFlow, SettingsWindowFollowsTheMainWindowsChoices)
 {
     w->action("MReduce3")->trigger();
-    w->RBSize1200->setChecked(true);
+    test::child<QRadioButton>(w, "RBSize1200")->setChecked(true);
     w->action("MMag02")->trigger();
     const auto checked = [&](const char* group) {
         return test::child<QButtonGroup>(w->settingsWindow(), group)->checkedId();
@@ -553,7 +557,7 @@ TEST_F(MapFlow, SettingsWindowFollowsTheMainWindowsChoices)
     EXPECT_EQ(checked("RadioGroup1"), 2);
     EXPECT_EQ(checked("RadioGroup2"), 1);
     EXPECT_EQ(checked("RadioGroup3"), 2);
-    w->CBTownName->setChecked(false);
+    test::child<QCheckBox>(w, "CBTownName")->setChecked(false);
     EXPECT_FALSE(test::child<QCheckBox>(w->settingsWindow(), "CheckBox5")->isChecked());
 }
 

@@ -55,9 +55,9 @@ protected:
 
 TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
 {
-    EXPECT_TRUE(w->BtnLetter->isEnabled());
-    EXPECT_TRUE(w->CBLabel->isEnabled());
-    w->BtnLetter->click();
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnLetter")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBLabel")->isEnabled());
+    test::child<QPushButton>(w, "BtnLetter")->click();
     EXPECT_TRUE(letter->isVisible());
     EXPECT_TRUE(test::child<QPushButton>(letter, "BtnClear")->isEnabled());
     const QImage before = w->session.picture().image().copy();
@@ -72,7 +72,7 @@ TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
     test::child<QPushButton>(letter, "BtnPlace")->click();
     ASSERT_EQ(w->session.labels().table().count(), 1);
     EXPECT_TRUE(dialogs->shown.empty());
-    EXPECT_TRUE(w->CBLabel->isChecked());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBLabel")->isChecked());
     EXPECT_TRUE(test::child<QCheckBox>(letter, "CBShow")->isChecked());
     EXPECT_EQ(test::child<QLabel>(letter, "LblCount")->text(), QStringLiteral("1"));
     EXPECT_EQ(test::child<QLabel>(letter, "LblStatus")->text(), QStringLiteral("ラベルを記入"));
@@ -84,11 +84,11 @@ TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
     const QPoint p = MapToPixel(w->session.view(), r.x, r.y);
     const QRect around(p.x() - 6, p.y() - 6, 90, 20);
     EXPECT_EQ(count(before, kDefaultLabelColor, around), 0);
-    const QPixmap shown = w->MapImage->pixmap();
+    const QPixmap shown = test::child<QLabel>(w, "MapImage")->pixmap();
     EXPECT_GT(count(shown.toImage(), kDefaultLabelColor, around), 20);
 
     // In the saved 1800-pixel picture, three times as far from the corner.
-    w->RBSize1800->click();
+    test::child<QRadioButton>(w, "RBSize1800")->click();
     ASSERT_EQ(w->session.view().imageSide, 1800);
     const QImage saved = w->session.drawPicture(1800);
     const QPoint q = MapToPixel(w->session.view(), r.x, r.y);
@@ -148,11 +148,11 @@ TEST_F(LabelFlow, RowOperationsAndTheLabelsInViewList)
 
     // The main window's ラベル hides and shows all labels.
     test::child<QPushButton>(list, "BtnHideAll")->click();
-    w->CBLabel->click();
+    test::child<QCheckBox>(w, "CBLabel")->click();
     EXPECT_FALSE(w->session.switches().labels);
     EXPECT_FALSE(test::child<QCheckBox>(letter, "CBShow")->isChecked());
     EXPECT_EQ(count(w->session.picture().image(), 65280, QRect(298, 318, 40, 16)), 0);
-    w->CBLabel->click();
+    test::child<QCheckBox>(w, "CBLabel")->click();
     EXPECT_GT(count(w->session.picture().image(), 65280, QRect(298, 318, 40, 16)), 5);
 
     // Saved, then the table cleared.

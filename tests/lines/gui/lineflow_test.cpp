@@ -50,7 +50,10 @@ protected:
             return unsavedAnswer;
         };
     }
-    QImage shown() const { return w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shown() const
+    {
+        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     static long routePixels(const QImage& img)
     {
         long n = 0;
@@ -62,7 +65,7 @@ protected:
     // Draws a route of three points with a filled arrow through the window.
     void drawRoute()
     {
-        w->BtnLine->click();
+        test::child<QPushButton>(w, "BtnLine")->click();
         ASSERT_TRUE(lines->isVisible());
         test::child<QPushButton>(lines, "Button12")->click();     // colour
         test::child<TUpDown>(lines, "UpDown2")->stepUp();     // size 2
@@ -89,9 +92,9 @@ protected:
 
 TEST_F(LineFlow, RouteWithArrowIsSavedClearedAndReadBack)
 {
-    EXPECT_FALSE(w->BtnLine->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(w, "BtnLine")->isEnabled());
     selectKanagawa();
-    EXPECT_TRUE(w->BtnLine->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnLine")->isEnabled());
     EXPECT_TRUE(w->action("N16")->isEnabled());
     const QImage plain = shown();
     drawRoute();
@@ -198,7 +201,7 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     CollectingSink sink;
     savePath = (folder.path() + "/cut.adl").toStdString();
     ASSERT_TRUE(writeLineFile(savePath, cut, sink));
-    w->BtnLine->click();
+    test::child<QPushButton>(w, "BtnLine")->click();
     test::child<QPushButton>(lines, "BtnFile")->click();
     test::child<QCheckBox>(lines, "CheckBox4")->click();
     EXPECT_TRUE(w->session.lines().displayed().paintBorder);

@@ -51,7 +51,7 @@ protected:
 TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPicture)
 {
     // Paint 鎌倉市 by clicking, save the paint, start again: the file brings it back.
-    w->BtnPaint->click();
+    test::child<QPushButton>(w, "BtnPaint")->click();
     ASSERT_TRUE(paint->isVisible());
     EXPECT_FALSE(test::child<QPushButton>(paint, "BtnSave")->isEnabled());
     EXPECT_TRUE(test::child<QCheckBox>(paint, "CBNamePaint")->isEnabled());
@@ -77,7 +77,9 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
     EXPECT_EQ(test::child<QLabel>(paint, "LblFile")->text(), QStringLiteral("kamakura.pnt"));
     EXPECT_EQ(w->session.paint().palette().colors[6], slot);
     EXPECT_EQ(w->session.picture().image().pixel(kamakura), toPixel(slot));
-    EXPECT_EQ(w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura), toPixel(slot))
+    EXPECT_EQ(
+        test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura),
+        toPixel(slot))
         << "the shown picture";
 
     MapExport what;
@@ -95,7 +97,7 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
 
 TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
 {
-    w->BtnPaint->click();
+    test::child<QPushButton>(w, "BtnPaint")->click();
     EXPECT_FALSE(test::child<QComboBox>(paint, "CmbNames")->isEnabled());
     test::child<QCheckBox>(paint, "CBNamePaint")->click();
     ASSERT_TRUE(test::child<QComboBox>(paint, "CmbNames")->isEnabled());
