@@ -132,27 +132,27 @@ TEST_F(MapFlow, ControlsFollowTheSessionWhateverChangesIt)
     };
     const Case cases[] = {
         {"magnification", [](MapSession& s) { s.setMagnification(4); },
-         [](const TOpen* w) { return test::child<QLabel>(w->controlColumn(), "Label6")->text() == QStringLiteral("4.00"); }},
+         [](const TOpen* w) { return test::child<QLabel>(w, "Label6")->text() == QStringLiteral("4.00"); }},
         {"datum", [](MapSession& s) { s.setWgs(false); },
-         [](const TOpen* w) { return test::child<QLabel>(w->controlColumn(), "LblDatum")->text() == QStringLiteral("旧日本測地系"); }},
+         [](const TOpen* w) { return test::child<QLabel>(w, "LblDatum")->text() == QStringLiteral("旧日本測地系"); }},
         {"reduction", [](MapSession& s) { s.setReduction(2); },
          [](const TOpen* w) { return w->action("MReduce2")->isChecked(); }},
         {"switch", [](MapSession& s) { s.setSwitch(Switch::Graticule, true); },
-         [](const TOpen* w) { return test::child<QCheckBox>(w->controlColumn(), "CBLonLat")->isChecked(); }},
+         [](const TOpen* w) { return test::child<QCheckBox>(w, "CBLonLat")->isChecked(); }},
         {"centre armed", [](MapSession& s) { s.armCentre(); },
-         [](const TOpen* w) { return !test::child<QPushButton>(w->controlColumn(), "BtnCenter")->isEnabled(); }},
+         [](const TOpen* w) { return !test::child<QPushButton>(w, "BtnCenter")->isEnabled(); }},
         // A range applied locks the magnification; arming the range again frees it.
         {"range applied", [](MapSession& s) { s.armRange(), s.applyRangeSquare(QPoint(200, 200), 120); },
-         [](const TOpen* w) { return !test::child<TUpDown>(w->controlColumn(), "UpDown1")->isEnabled(); }},
+         [](const TOpen* w) { return !test::child<TUpDown>(w, "UpDown1")->isEnabled(); }},
         {"range armed", [](MapSession& s) { s.armRange(); },
-         [](const TOpen* w) { return test::child<TUpDown>(w->controlColumn(), "UpDown1")->isEnabled(); }},
+         [](const TOpen* w) { return test::child<TUpDown>(w, "UpDown1")->isEnabled(); }},
         {"path sampling", [](MapSession& s) { s.measure().setPathAutomatic(true); },
-         [](const TOpen* w) { return test::child<QCheckBox>(w->controlColumn(), "CBTimer")->isChecked(); }},
+         [](const TOpen* w) { return test::child<QCheckBox>(w, "CBTimer")->isChecked(); }},
         {"history order", [](MapSession& s) { s.search().setHistoryOrder(HistoryOrder::Text); },
          [](const TOpen* w) { return w->action("MKanjiOrder")->isChecked(); }},
         {"search paint colour", [](MapSession& s) { s.setDisplayColor(&DisplayState::TownPaintColor, 0x0000FF); },
          [](const TOpen* w) {
-             return test::child<QCheckBox>(w->controlColumn(), "CBTownPaint")->styleSheet().contains(QStringLiteral("#ff0000"));
+             return test::child<QCheckBox>(w, "CBTownPaint")->styleSheet().contains(QStringLiteral("#ff0000"));
          }},
     };
     for (const Case& c : cases) {
