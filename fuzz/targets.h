@@ -313,14 +313,18 @@ inline void dataPaintInput(const uint8_t* data, size_t size)
     for (int classes = kMinClasses; classes <= kMaxClasses; classes += 3)
         for (ClassMethod m : {ClassMethod::EqualIntervals, ClassMethod::Quantiles}) {
             const std::vector<double> bounds = classBounds(values, classes, m);
-            check(values.empty() ? bounds.empty() : bounds.size() == static_cast<size_t>(classes) + 1);
+            // Up to the classes asked for; equal values make no class of their own, so the
+            // bounds rise strictly, but for the top value's own class.
+            check(values.empty() ? bounds.empty()
+                                 : bounds.size() >= 2 && bounds.size() <= static_cast<size_t>(classes) + 1);
             for (size_t i = 1; i < bounds.size(); ++i)
-                check(bounds[i] >= bounds[i - 1]);
+                check(i + 1 == bounds.size() ? bounds[i] >= bounds[i - 1] : bounds[i] > bounds[i - 1]);
+            const int made = bounds.empty() ? 0 : static_cast<int>(bounds.size()) - 1;
             for (double v : values) {
                 const int k = classOf(v, bounds);
-                check(k >= 0 && k < classes);
+                check(k >= 0 && k < made);
             }
-            check(classRows(bounds, 2, PaintPalette{}).size() == (bounds.empty() ? 0u : static_cast<size_t>(classes)));
+            check(classRows(bounds, 2, PaintPalette{}).size() == static_cast<size_t>(made));
         }
 }
 

@@ -35,6 +35,7 @@ SearchShow SearchController::show(const SearchResult& r, const SearchCandidate& 
         searchedName_ = s.searchName;
         nameKind_ = s.nameKind;
         nameKindColor_ = s.nameKindColor;
+        emit changed();
     }
     return s;
 }

@@ -41,7 +41,7 @@ public:
     // up on it (the map's own, which the session lends while it shows the place), the
     // typed text added to the history, the searched name and its kind kept. Nothing
     // changes when the map file cannot be read (ok false, the message has been shown).
-    // The session announces the place it shows.
+    // The session announces the place it shows; `changed` the history and the kind.
     SearchShow show(const SearchResult& r, const SearchCandidate& chosen, std::string_view typed, MapStore& store,
                     ViewState& view);
 

@@ -24,8 +24,6 @@ bool readWithLoader(MapStore& target, const std::vector<int>& areas, const LoadO
 
 MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(messages, parent)
 {
-    // The views follow every switch that changes.
-    connect(this, &MapContext::switchChanged, this, [this] { emit changed(); });
     readMapFiles_ = readWithLoader;
     installNameAndDecorationLayers(hooks_, nameOptions_, decorations_);
     // The replay draws on whatever canvas is being drawn: the cached picture or a larger
@@ -84,7 +82,6 @@ void MapSession::setWgs(bool on)
     view_.wgs = on;
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::setPleaseWait(Notice show, std::function<void()> hide)
@@ -134,7 +131,6 @@ void MapSession::prepareNewSelection()
     emit switchesChanged();
     emit viewChanged();
     emit mapChanged();
-    emit changed();
 }
 
 bool MapSession::loadInto(const std::vector<int>& areas)
@@ -165,7 +161,6 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
         switches_.drawingEnabled = mapShown_;
         redraw();
         emit switchesChanged();
-        emit changed();
         return false;
     }
     view_.imageSide = setUpImageSide(view_);
@@ -193,7 +188,6 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     emit switchesChanged();
     emit viewChanged();
     emit mapChanged();
-    emit changed();
     return true;
 }
 
@@ -220,7 +214,7 @@ bool MapSession::standardRange()
         if (!loadInto(store_.selectedAreas)) {
             switches_.drawingEnabled = was;
             emit switchesChanged();
-            emit changed();
+            emit viewChanged();
             return false;
         }
         SetUpView(view_, store_, static_cast<int>(store_.selectedAreas.size()));
@@ -231,7 +225,6 @@ bool MapSession::standardRange()
     redraw();
     emit switchesChanged();
     emit viewChanged();
-    emit changed();
     return true;
 }
 
@@ -242,7 +235,6 @@ void MapSession::setMagnification(int count)
     view_.magCount = std::clamp(count, 1, 10000);
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::zoomBy(int steps)
@@ -260,14 +252,12 @@ void MapSession::setMagnificationStep(float step)
     backHistory_ = BackHistory{};
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::setMoveFactor(float factor)
 {
     view_.moveFactor = factor;
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::setReduction(int divisor)
@@ -277,7 +267,6 @@ void MapSession::setReduction(int divisor)
     view_.reductionDivisor = std::clamp(divisor, 1, 5);
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::setSizeFactor(int factor)
@@ -287,7 +276,6 @@ void MapSession::setSizeFactor(int factor)
     view_.sizeFactor = std::clamp(factor, 1, 3);
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::move(MoveDirection d)
@@ -303,7 +291,6 @@ void MapSession::move(MoveDirection d)
     }
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::armCentre()
@@ -311,7 +298,6 @@ void MapSession::armCentre()
     if (viewLocked() || !mapShown_ || measure_.measuring())
         return;
     useMapTool(MouseToolId::Centre);
-    emit changed();
 }
 
 void MapSession::centreAt(int px, int py)
@@ -322,7 +308,6 @@ void MapSession::centreAt(int px, int py)
     oboro::centreAt(view_, px, py);
     redraw();
     emit viewChanged();
-    emit changed();
 }
 
 void MapSession::armRange()
@@ -333,7 +318,7 @@ void MapSession::armRange()
     view_.rangeDragging = false;
     view_.rangeApplied = false;
     rangeRefused_ = false;
-    emit changed();
+    emit viewChanged();
 }
 
 RangeOutcome MapSession::applyRangeSquare(QPoint corner, int side)
@@ -394,7 +379,6 @@ bool MapSession::goBack()
         return false;
     redraw();
     emit viewChanged();
-    emit changed();
     return true;
 }
 
@@ -438,7 +422,6 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
     emit switchesChanged();
     emit viewChanged();
     emit mapChanged();
-    emit changed();
     return true;
 }
 
@@ -495,7 +478,7 @@ MeasureHooks MapSession::measureHooks()
     h.magnify = [this](int magCount) {
         view_.magCount = magCount;
         redraw();
-        emit changed();
+        emit viewChanged();
     };
     return h;
 }

@@ -4,8 +4,9 @@
 // features, each a controller of its own (map lines, labels, symbols, painting, the
 // legend, readings, search, measuring, distance circles), whose layers it installs.
 // Windows show this state and call its operations; every reset and every switch chain
-// is written here once. After an operation the session tells its views through
-// `changed`; a drawing also reports through `drawn`.
+// is written here once. An operation announces what it changed on the context's signals
+// (switches, view, map, tools, look) or on the feature's own; a drawing reports through
+// `drawn`.
 #include "common/canvas.h"
 #include "common/messages.h"
 #include "lines/linecontroller.h"
@@ -127,7 +128,6 @@ public:
     ExportOutcome exportPicture(const MapExport& what, const ExportProgress& progress);
 
 signals:
-    void changed();
     // A drawing refused the range: the views start the one-second timer.
     void rangeRefusedSignal();
 

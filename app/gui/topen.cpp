@@ -162,12 +162,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     : QMainWindow(parent),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<MessageBoxSink>(this)),
       sessionOwner_(std::make_unique<MapSession>(*dialogs_)),
-      session(*sessionOwner_),
-      store(session.store()),
-      canvas(session.picture()),
-      view(session.view()),
-      display(session.display()),
-      switches(session.switches())
+      session(*sessionOwner_)
 {
     setObjectName(QStringLiteral("TOpen"));
     registerCustomCursors();
@@ -206,7 +201,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
 
     // The program date is the last-write date of the running program.
     session.setProgramDate(fileDateText(QCoreApplication::applicationFilePath()));
-    about_->setProgramDate(QString::fromStdString(store.programDate));
+    about_->setProgramDate(QString::fromStdString(session.store().programDate));
 
     applyStartState();
     applyConfig();
@@ -233,7 +228,9 @@ TOpen::~TOpen()
     // The tool windows show the session: they go while it is still there. The session
     // tells this window nothing more on the way.
     QObject::disconnect(&session, nullptr, this, nullptr);
-    QObject::disconnect(&session.symbols(), nullptr, this, nullptr);
+    for (const QObject* feature : std::initializer_list<const QObject*>{&session.symbols(), &session.paint(), &session.measure(),
+                                                                       &session.search(), &session.readings()})
+        QObject::disconnect(feature, nullptr, this, nullptr);
     MapImage->removeEventFilter(this);
     ScrollBox1->viewport()->removeEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -623,13 +620,6 @@ void TOpen::applyStartState()
     TkBtn2->setTextColor(kNavy);
 }
 
-void TOpen::showTownPaintColor()
-{
-    // The search paint colour shows on its box.
-    CBTownPaint->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; font-weight: bold; background-color: %1; }")
-                                   .arg(qcolor(display.TownPaintColor).name()));
-}
-
 void TOpen::resetMeasurementLabels()
 {
     char buf[64];
@@ -652,7 +642,7 @@ void TOpen::scanData()
 
 void TOpen::drawStartScreen()
 {
-    oboro::drawStartScreen(session.pictureToDrawOver(), display.BackColor, dataDate);
+    oboro::drawStartScreen(session.pictureToDrawOver(), session.display().BackColor, dataDate);
     showMapImage();
 }
 
@@ -722,16 +712,14 @@ void TOpen::connectControls()
             if (!refreshing_)
                 session.setSwitch(sw, on);
         });
-    connect(&session, &MapSession::changed, this, &TOpen::refreshControls);
-    for (auto signal : {&MapContext::switchesChanged, &MapContext::viewChanged, &MapContext::mapChanged,
-                        &MapContext::toolsChanged})
-        connect(&session, signal, this, &TOpen::refreshControls);
+    followSession();
     connect(&session, &MapContext::drawn, this, &TOpen::afterDrawing);
     connect(&session, &MapContext::pictureChanged, this, &TOpen::showMapImage);
 }
 
 void TOpen::showMapImage()
 {
+    const Canvas& canvas = session.picture();
     MapImage->setPixmap(QPixmap::fromImage(canvas.image()));
     MapImage->resize(canvas.width(), canvas.height());
     Panel1->resize(canvas.width(), canvas.height());
@@ -745,8 +733,6 @@ void TOpen::prepareNewSelection()
     paint_->hide();
     yomiList_->hide();
     session.prepareNewSelection();
-    workFileName.clear();
-    legendFileName.clear();
     Label19->clear();
     emit prefectureWindowRequested();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: the map picture in its scroll box on the right, the control column
-// on the left, the menus, and the map state the whole program shares (the map data
-// store, the map picture and the main window's switches).
+// on the left, the menus, and the session of the open map the whole program shares.
 //
-// Controls are public and carry the names the rest of the program uses for them
-// (CBPrefBorder, Button9, UpDown1, ...); each also has that name as its objectName.
+// The controls are the window's own; each has its name (CBPrefBorder, Button9, UpDown1,
+// ...) as its objectName, by which tests find it. Others change the map through the
+// session and the window's operations.
 #include "common/gui/messagebox.h"
 #include "common/canvas.h"
 #include "mapdata/store.h"
@@ -45,6 +45,7 @@ class QPainter;
 namespace oboro {
 
 class TTkBtn;
+struct ExportHooks;
 class TUpDown;
 class TProcess;
 class TKeisoku;
@@ -90,15 +91,7 @@ public:
 
     // ---- the open map: the window shows it and calls its operations
     MapSession& session;
-    // Names of the session's parts, for the code that draws or reads them.
-    const MapStore& store;
-    const Canvas& canvas;          // the cached map picture (overlays are painted over it)
-    const ViewState& view;
-    const DisplayState& display;
-    const MainSwitches& switches;
     std::optional<QDate> dataDate; // newest map file date, none when no map file exists
-    QString workFileName;
-    QString legendFileName;
 
     TKen* ken() const { return ken_; }
     TMapPaint* paintWindow() const { return paint_; }
@@ -118,9 +111,6 @@ public:
     // ---- what the window does for the user (each calls the session and shows it)
     // Draws the map again from the session's state and shows it.
     void redraw();
-    // Puts the session's state into every control: check boxes, menus, up-downs, labels
-    // and what can be used now. Controls hold no state of their own.
-    void refreshControls();
     // Puts the cached picture into the scroll box.
     void showMapImage();
     // The prefecture window's confirm: loads the areas, sets up the standard view and
@@ -174,8 +164,6 @@ public:
     std::function<bool(const std::string& address)> openAddress;
     // The measurement figures into the panel's labels (the fields set).
     void applyPanel(const PanelUpdate& u);
-    // Shows the search paint colour on the 市町村検索ペイント box.
-    void showTownPaintColor();
 
     MessageBoxSink& dialogs() { return *dialogs_; }
     TProcess* processWindow() const { return process_; }
@@ -191,6 +179,18 @@ public:
     // its tool window stays disabled.
     void setControlEnabled(QObject* control, bool on);
     void setControlEnabled(const char* name, bool on);
+signals:
+    // 県 指 定 has reset the state; the prefecture selection window should open.
+    void prefectureWindowRequested();
+    // The window's background was clicked (the tool windows that float over the map close).
+    void backgroundClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // ---- controls of the left column
     TImage *Image1, *Image2;                        // version picture, manual picture
     QCheckBox* CBInfo;                              // settings list
@@ -227,19 +227,23 @@ public:
     QLabel* MapImage;                               // the cached picture, overlays painted over it
     TTkBtn* TkBtn1;                                 // feedback button on the start screen
 
-signals:
-    // 県 指 定 has reset the state; the prefecture selection window should open.
-    void prefectureWindowRequested();
-    // The window's background was clicked (the tool windows that float over the map close).
-    void backgroundClicked();
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildColumn();
+    // ---- the controls show the session, each part on the signals of what it shows
+    using ShowPart = void (TOpen::*)();
+    void followSession();
+    // Runs the parts unless the tool windows are not built yet or a refresh runs.
+    void refresh(const std::vector<ShowPart>& parts);
+    // Every part: at start-up.
+    void refreshControls();
+    void showSwitches();   // the switch boxes and menu items checked
+    void showView();       // up-downs, magnification, datum, menu checks, image sizes
+    void showUsable();     // what can be used now: the map, painting, the armed tools
+    void showMeasure();    // the measuring buttons and boxes, the readout mode
+    void showMapTools();   // the map's pointer and the armed tool's marks
+    void showSymbols();    // the symbol size menu
+    void showSearch();     // the search history, its order and the searched name's kind
+    void showTownPaintColor(); // the search paint colour on the 市町村検索ペイント box
     void buildMap();
     void buildMenus();
     void applyStartState();
@@ -257,7 +261,6 @@ private:
     void showNameList();
     void showReadingsWindow();
     void buildSymbolTools();
-    void refreshSymbolControls();
     QCursor stampCursor() const;
     void buildLegendWindow();
     void rangeTimerFired();
@@ -271,6 +274,9 @@ private:
     void rangeReleased(QPoint corner, int side) override;
     void rangeApplied() override;
     void afterDrawing(const DrawResult& r);
+    // What the image export asks of the window: the format radios, the file dialog, the
+    // wait window and the map picture.
+    ExportHooks exportHooks();
     void bindSwitch(QCheckBox* box, Switch s);
     // The main window's drawing switch boxes and the switch each shows.
     std::vector<std::pair<QCheckBox*, Switch>> switchBoxes() const;

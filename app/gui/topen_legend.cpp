@@ -26,7 +26,7 @@ void TOpen::buildLegendWindow()
             showLegendWindow();
     });
     const auto follow = [this] { setControlEnabled("N5", session.mapShown()); };
-    connect(&session, &MapSession::changed, this, follow);
+    connect(&session, &MapContext::mapChanged, this, follow);
     follow();
 }
 

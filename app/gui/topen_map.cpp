@@ -99,7 +99,7 @@ QString suffixOf(ImageFormat f)
 void TOpen::buildMapTools()
 {
     ken_ = new TKen(this);
-    ken_->setDataDate(store.dataDate);
+    ken_->setDataDate(session.store().dataDate);
     paint_ = new TMapPaint(session.paint(), session, dialogs(), this);
     rangeTimer_ = new QTimer(this);
     rangeTimer_->setSingleShot(true);
@@ -117,7 +117,6 @@ void TOpen::buildMapTools()
     MeasureController& measure = session.measure();
     connect(pathTimer_, &QTimer::timeout, this, [this] { pathChanged(session.measure().pathTick()); });
     connect(&measure, &MeasureController::panelUpdated, this, &TOpen::applyPanel);
-    connect(&measure, &MeasureController::changed, this, &TOpen::refreshControls);
     connect(BtnMulti, &QPushButton::clicked, &measure, &MeasureController::startPath);
     connect(Button14, &QPushButton::clicked, &measure, &MeasureController::regionAreaButton);
     connect(CBTimer, &QCheckBox::toggled, this, [this](bool on) {
@@ -216,8 +215,6 @@ void TOpen::buildMapTools()
         if (session.painting())
             endPaint();
     });
-    // Painting locks the view and the borders: the controls show it.
-    connect(&session.paint(), &PaintController::changed, this, &TOpen::refreshControls);
 
     // Display settings.
     settei_ = new TSettei(session, this);
@@ -248,10 +245,9 @@ void TOpen::buildMapTools()
     // Municipality search: the search box and its history follow the map's search.
     dataCheck_ = new TDataCheck(this);
     connect(Button9, &QPushButton::clicked, this, &TOpen::runSearch);
-    connect(&session.search(), &SearchController::changed, this, &TOpen::refreshControls);
 
     // The search history: the box's right-click menu and the main menu edit the
-    // search's list; refreshControls shows it in the drop-down.
+    // search's list; showSearch shows it in the drop-down.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert); // the list is the session's history alone
     auto* historyMenu = new QMenu(this);
     historyMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -282,12 +278,11 @@ void TOpen::buildMapTools()
         connect(action(name), &QAction::triggered, this,
                 [this, order = order] { session.search().setHistoryOrder(order); });
     connect(action("N6"), &QAction::triggered, this, [this] {
-        const QColor c = QColorDialog::getColor(qcolorOf(display.TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
+        const QColor c = QColorDialog::getColor(qcolorOf(session.display().TownPaintColor), this, QStringLiteral("市町村検索ペイント色"));
         if (!c.isValid())
             return;
         session.setDisplayColor(&DisplayState::TownPaintColor,
                                 static_cast<Color>(c.red() | (c.green() << 8) | (c.blue() << 16)));
-        showTownPaintColor();
         redraw();
     });
 
@@ -313,7 +308,7 @@ void TOpen::applyConfig()
         const QSignalBlocker block(action("MSaveSettings"));
         action("MSaveSettings")->setChecked(config.SaveSettingsAtExit);
     }
-    DisplayState d = display;
+    DisplayState d = session.display();
     d.allInCoastColor = config.SameColor;
     d.TownPaintColor = config.TownPaintColor;
     d.TownFontColor = config.TownFontColor;
@@ -331,11 +326,11 @@ void TOpen::applyConfig()
     d.FunColor = config.FunColor;
     session.setDisplay(d);
     session.search().restoreHistoryOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
-    showTownPaintColor();
 }
 
 ConfigValues TOpen::currentConfig() const
 {
+    const DisplayState& display = session.display();
     ConfigValues c = config;
     c.SaveSettingsAtExit = action("MSaveSettings")->isChecked();
     c.SameColor = display.allInCoastColor;
@@ -357,9 +352,9 @@ ConfigValues TOpen::currentConfig() const
     return c;
 }
 
-namespace {
-ExportHooks exportHooks(TOpen* w)
+ExportHooks TOpen::exportHooks()
 {
+    TOpen* w = this;
     ExportHooks h;
     h.setFormat = [w](ImageFormat f) {
         QRadioButton* radios[] = {w->RBPng, w->RBJpeg, w->RBBmp};
@@ -380,7 +375,7 @@ ExportHooks exportHooks(TOpen* w)
         QApplication::processEvents();
     };
     h.hideWait = [w] { w->processWindow()->hide(); };
-    h.currentPicture = [w] { return w->canvas.image(); };
+    h.currentPicture = [w] { return w->session.picture().image(); };
     // A fresh picture of the session at the chosen side, paint replayed on it.
     h.drawPicture = [w](int side, const std::function<void(int, int)>& progress) {
         if (progress)
@@ -394,22 +389,21 @@ ExportHooks exportHooks(TOpen* w)
     h.uncheckCentre = [w] { w->session.setSwitch(Switch::CentreMark, false); };
     return h;
 }
-} // namespace
 
 void TOpen::saveImage(int format)
 {
     if (!session.mapShown() || session.painting())
         return;
-    const ExportSettings settings{view.sizeFactor - 1, view.reductionDivisor};
-    SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(this), dialogs());
+    const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
+    SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(), dialogs());
 }
 
 void TOpen::copyImage()
 {
     if (!session.mapShown() || session.painting())
         return;
-    const ExportSettings settings{view.sizeFactor - 1, view.reductionDivisor};
-    CopyMapImage(settings, exportHooks(this), clipboardUsed);
+    const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
+    CopyMapImage(settings, exportHooks(), clipboardUsed);
 }
 
 void TOpen::printSave()
@@ -453,7 +447,6 @@ void TOpen::showSettingsWindow()
 {
     if (session.painting())
         return;
-    refreshControls();
     settei_->show();
     settei_->raise();
 }
@@ -475,7 +468,6 @@ void TOpen::runSearch()
     paint_->hide();
     Label19->clear();
     TkBtn1->hide();
-    refreshControls();
 }
 
 // ----------------------------------------------------------------------------- drawing
@@ -483,156 +475,6 @@ void TOpen::runSearch()
 void TOpen::redraw()
 {
     session.redraw();
-}
-
-void TOpen::refreshControls()
-{
-    if (refreshing_ || !settei_ || !paint_)
-        return;
-    refreshing_ = true;
-    const MapSession& s = session;
-    const bool map = s.mapShown();
-    const bool locked = s.painting();
-
-    // Drawing switches: checked and usable as the session says.
-    for (auto [box, sw] : switchBoxes()) {
-        const QSignalBlocker block(box);
-        box->setChecked(s.isOn(sw));
-        setControlEnabled(box, s.switchUsable(sw));
-    }
-    const std::pair<const char*, bool> checks[] = {
-        {"MApproval", switches.approvalNotice},   {"ken_name", switches.prefNameCorner},
-        {"MWait", switches.pleaseWait},   {"MGridUnder", switches.graticuleBelow},
-        {"MHokkaido", switches.hokkaidoBorders}, {"MWgs", view.wgs},
-        {"MMag10", view.magStep >= 1.0f}, {"MMag05", view.magStep == 0.5f},
-        {"MMag02", view.magStep == 0.2f}, {"MMag01", view.magStep < 0.15f},
-        {"MMove20", view.moveFactor == 2.0f}, {"MMove10", view.moveFactor == 1.0f},
-        {"MMove05", view.moveFactor == 0.5f}};
-    for (auto [name, on] : checks)
-        if (QAction* a = action(name)) {
-            const QSignalBlocker block(a);
-            a->setChecked(on);
-        }
-    for (int k = 1; k <= 5; ++k) {
-        QAction* a = action(QStringLiteral("MReduce%1").arg(k).toLatin1().constData());
-        const QSignalBlocker block(a);
-        a->setChecked(view.reductionDivisor == k);
-        setControlEnabled(a, !locked);
-    }
-    for (const char* name : {"MMag10", "MMag05", "MMag02", "MMag01"})
-        setControlEnabled(name, !locked);
-
-    // The view controls.
-    UpDown1->setPosition(view.magCount);
-    UDHor->setPosition(view.horizontalMove);
-    UDVer->setPosition(view.verticalMove);
-    Label6->setText(QString::fromStdString(magnificationLabel(view.magCount, view.magStep)));
-    const bool datumWgs = view.wgs;
-    LblDatum->setText(datumWgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
-    Label6->setToolTip(LblDatum->text());
-    ken_->showDatum(datumWgs);
-    const bool viewUsable = map && !locked;
-    for (QWidget* w : std::initializer_list<QWidget*>{Button6, UDHor, UDVer, LblHor, LblVer, LblMag, Label6, TkBtn2,
-                                                      CBCopy, Button7, BtnMulti, Button14, Button13, BtnLetter,
-                                                      BtnMark, BtnLine, CBNokori, CBChiri, LblChiri})
-        setControlEnabled(w, viewUsable);
-    setControlEnabled(BtnCenter, viewUsable && !s.toolArmed(MouseToolId::Centre));
-    setControlEnabled(UpDown1, viewUsable && !view.rangeApplied);
-    setControlEnabled(Button12, viewUsable && session.canGoBack());
-    for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
-        setControlEnabled(w, !locked);
-    setControlEnabled(BtnPaint, viewUsable);
-    setControlEnabled("N4", viewUsable);
-    setControlEnabled("N16", viewUsable);
-    setControlEnabled("N3", viewUsable);
-    setControlEnabled("N2", viewUsable);
-    setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
-    setControlEnabled("MSaveImage", viewUsable);
-    setControlEnabled("MPrintSave", viewUsable);
-    for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})
-        setControlEnabled(w, viewUsable);
-    const bool rangeArmed = s.toolArmed(MouseToolId::Range);
-    TkBtn2->setColor(rangeArmed ? QColor(0xFF, 0xFF, 0x00) : palette().color(QPalette::Button));
-    TkBtn2->setTextColor(viewUsable ? QColor(0x00, 0x00, 0x80) : QColor(0x80, 0x80, 0x80));
-
-    // Measuring: path and area mode lock what would change the map under the
-    // measurement; area mode keeps the borders, the graticule and its own button.
-    const bool pathMode = s.toolArmed(MouseToolId::Path);
-    const bool areaMode = s.toolArmed(MouseToolId::RegionArea);
-    if (pathMode || areaMode) {
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 TkBtn2, Button5, Button6, Button7, Button9, Button12, Button13, Button14, BtnCenter, BtnLetter,
-                 BtnPaint, BtnMark, BtnMulti, BtnLine, CBPrefBorder, CBTownBorder, CBNTownBorder, CBTownName, CBLabel,
-                 CBScale, CBLonLat, CBLake, UDHor, UDVer, UpDown1, CBNokori, ComboBox1})
-            setControlEnabled(w, false);
-        TkBtn2->setTextColor(QColor(0x80, 0x80, 0x80));
-    }
-    if (areaMode) {
-        setControlEnabled(Button14, true);
-        for (auto [box, sw] : {std::pair{CBPrefBorder, Switch::PrefBorders}, std::pair{CBTownBorder, Switch::TownBorders},
-                               std::pair{CBLonLat, Switch::Graticule}})
-            setControlEnabled(box, s.switchUsable(sw));
-    }
-    Button14->setText(areaMode ? QStringLiteral("終り") : QStringLiteral("面積"));
-    Button14->setToolTip(areaMode ? QStringLiteral("面積測定終了") : QStringLiteral("測定領域をクリック"));
-    setQuietly(CBTimer, s.measure().pathAutomatic());
-    setQuietly(CBNokori, s.measure().landArea());
-    setQuietly(CBChiri, s.toolArmed(MouseToolId::WebMap));
-    if (pathMode)
-        MapImage->setCursor(measuringCursor(kPathMarkOffset));
-    else if (s.toolArmed(MouseToolId::CircleCentre))
-        MapImage->setCursor(customCursor(301));
-    else if (s.symbols().stampingArmed())
-        MapImage->setCursor(stampCursor());
-    else
-        MapImage->unsetCursor();
-    refreshSymbolControls();
-    setControlEnabled("MAutoLabel", viewUsable);
-    setControlEnabled("MOldLabel", viewUsable && switches.preMergerBorders);
-
-    // Image size choices follow the reduction.
-    const auto texts = imageSizeChoices(view.reductionDivisor);
-    QRadioButton* radios[] = {RBSize600, RBSize1200, RBSize1800};
-    for (int i = 0; i < 3; ++i) {
-        const QSignalBlocker block(radios[i]);
-        QString text = QString::fromStdString(texts[static_cast<size_t>(i)]);
-        radios[i]->setText(i == 0 ? text.rightJustified(4, QLatin1Char(' ')) : text);
-        radios[i]->setChecked(view.sizeFactor == i + 1);
-    }
-
-    // Readout mode and the searched name's kind.
-    const ReadoutModeTexts mode = readoutModeTexts(s.measure().readoutInMapUnits());
-    Button11->setText(QString::fromStdString(mode.caption));
-    Button11->setToolTip(QString::fromStdString(mode.hint));
-    // The search history in the drop-down; the typed text stays.
-    QStringList history;
-    for (const std::string& name : s.search().history().names())
-        history << QString::fromStdString(name);
-    QStringList shown;
-    for (int i = 0; i < ComboBox1->count(); ++i)
-        shown << ComboBox1->itemText(i);
-    if (history != shown) {
-        const QSignalBlocker block(ComboBox1);
-        const QString typed = ComboBox1->currentText();
-        ComboBox1->clear();
-        ComboBox1->addItems(history);
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setEditText(typed);
-    }
-    const HistoryOrder order = s.search().history().order();
-    for (auto [name, on] : {std::pair{"MTimeOrder", order == HistoryOrder::Time},
-                            std::pair{"MKanjiOrder", order == HistoryOrder::Text}}) {
-        const QSignalBlocker block(action(name));
-        action(name)->setChecked(on);
-    }
-    Label24->setText(QString::fromStdString(s.search().nameKind()));
-    Label24->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(qcolorOf(s.search().nameKindColor()).name()));
-    showTownPaintColor();
-
-    for (const QString& name : awaitingToolWindows())
-        setControlEnabled(name.toLatin1().constData(), false);
-    refreshing_ = false;
-    MapImage->update();
 }
 
 // ----------------------------------------------------------------------------- selection
@@ -654,7 +496,6 @@ void TOpen::confirmSelection(const std::vector<int>& areas, bool oldBorders, boo
     TkBtn1->hide();
     Label19->clear();
     Label35->hide();
-    refreshControls();
 }
 
 void TOpen::standardRange()
@@ -770,7 +611,7 @@ void TOpen::busy(bool on)
 void TOpen::pointerReadout(QPoint pixel)
 {
     // While a symbol is armed the point is where the stamp would land.
-    const PanelUpdate u = readoutAt(view, session.symbols().readoutPoint(pixel), session.measure().readoutInMapUnits());
+    const PanelUpdate u = readoutAt(session.view(), session.symbols().readoutPoint(pixel), session.measure().readoutInMapUnits());
     Label13->setText(QString::fromStdString(u.latitudeLine.value_or(std::string())));
     Label14->setText(QString::fromStdString(u.longitudeLine.value_or(std::string())));
 }
@@ -782,7 +623,7 @@ void TOpen::rangeReleased(QPoint corner, int side)
     if (!CBCopy->isChecked())
         return;
     // The cached picture carries no square or text: exactly the map is copied.
-    putImageOnClipboard(rangeSquare(canvas.image(), corner.x(), corner.y(), side));
+    putImageOnClipboard(rangeSquare(session.picture().image(), corner.x(), corner.y(), side));
     clipboardUsed = true;
 }
 
@@ -860,7 +701,6 @@ void TOpen::startPaint()
     }
     paint_->show();
     paint_->raise();
-    refreshControls();
 }
 
 void TOpen::resumePaint()
@@ -871,7 +711,6 @@ void TOpen::resumePaint()
         return;
     settingsWereOpen_ = wasOpen;
     settei_->hide();
-    refreshControls();
 }
 
 void TOpen::endPaint()
@@ -881,7 +720,6 @@ void TOpen::endPaint()
         settingsWereOpen_ = false;
         showSettingsWindow();
     }
-    refreshControls();
 }
 
 } // namespace oboro

@@ -12,8 +12,6 @@ namespace oboro {
 void TOpen::buildSymbolTools()
 {
     pages_ = new TPagesDlg(session.symbols(), dialogs(), this);
-    // The menu 記号 and the map cursor show the palette's choices.
-    connect(&session.symbols(), &SymbolController::changed, this, &TOpen::refreshControls);
     pages_->setCustomFolder(QString::fromStdString(config.ExtraMarkFolder));
     connect(pages_, &TPagesDlg::customFolderChanged, this,
             [this](const QString& folder) { config.ExtraMarkFolder = folder.toStdString(); });
@@ -27,12 +25,9 @@ void TOpen::buildSymbolTools()
         connect(action(name), &QAction::triggered, this, [this, size] { session.symbols().setSize(size); });
 }
 
-void TOpen::refreshSymbolControls()
+void TOpen::showSymbols()
 {
     const MapSession& s = session;
-    // The menu 記号 works once a map is shown, as the button 地図記号 does.
-    for (const char* name : {"MKigou", "MPalette", "MCustomDel", "MCustomLoad", "MCustomSave"})
-        setControlEnabled(name, s.mapShown() && !s.painting());
     for (auto [name, size] : {std::pair{"MMark16", kStandardStamp}, std::pair{"MMark14", kSmallStamp},
                               std::pair{"MMark18", kLargeStamp}}) {
         const QSignalBlocker block(action(name));

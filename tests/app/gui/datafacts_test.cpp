@@ -54,10 +54,10 @@ TEST_F(DataFacts, StartScreenDateAndCreditComeFromTheDataFolder)
     open();
     ASSERT_TRUE(window->dataDate.has_value());
     EXPECT_EQ(*window->dataDate, QDate(2019, 1, 1));
-    EXPECT_EQ(window->store.dataDate, 390101); // what the prefecture window shows
+    EXPECT_EQ(window->session.store().dataDate, 390101); // what the prefecture window shows
     Canvas expected;
-    drawStartScreen(expected, window->display.BackColor, QDate(2019, 1, 1));
-    EXPECT_EQ(window->canvas.image(), expected.image());
+    drawStartScreen(expected, window->session.display().BackColor, QDate(2019, 1, 1));
+    EXPECT_EQ(window->session.picture().image(), expected.image());
     EXPECT_EQ(window->session.decorations().approvalNotice, "某年の行政区域データを加工して作成");
 }
 

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace oboro {
 namespace {
 
@@ -45,79 +47,125 @@ protected:
             select({12, 13});
     }
     // What the user sees: the picture shown in the scroll box.
-    QImage picture() const { return w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
-    void clickRangeButton() { QTest::mouseClick(w->TkBtn2, Qt::LeftButton); }
+    QImage picture() const
+    {
+        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void clickRangeButton() { QTest::mouseClick(test::child<TTkBtn>(w, "TkBtn2"), Qt::LeftButton); }
 };
 
 } // namespace
 
 TEST_F(MapFlow, ConfirmLoadsTheAreasSetsUpTheViewAndDraws)
 {
-    EXPECT_EQ(w->store.selectedAreas, (std::vector<int>{12, 13}));
+    EXPECT_EQ(w->session.store().selectedAreas, (std::vector<int>{12, 13}));
     EXPECT_TRUE(w->session.mapShown());
-    EXPECT_GT(w->view.standardSide, 0);
-    EXPECT_GT(w->store.line(LineKind::Coast).wordCount(), 0);
+    EXPECT_GT(w->session.view().standardSide, 0);
+    EXPECT_GT(w->session.store().line(LineKind::Coast).wordCount(), 0);
     // The map is shown, and it is the drawn picture: coast and prefecture border colours
     // are on it.
     const QImage img = picture();
-    EXPECT_EQ(img, w->canvas.image());
+    EXPECT_EQ(img, w->session.picture().image());
     int coast = 0, pref = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            coast += img.pixel(x, y) == toPixel(w->display.CoastColor);
-            pref += img.pixel(x, y) == toPixel(w->display.PrefColor);
+            coast += img.pixel(x, y) == toPixel(w->session.display().CoastColor);
+            pref += img.pixel(x, y) == toPixel(w->session.display().PrefColor);
         }
     EXPECT_GT(coast, 200);
     EXPECT_GT(pref, 50);
-    EXPECT_TRUE(w->UpDown1->isEnabled());
+    EXPECT_TRUE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
 TEST_F(MapFlow, ZoomAndMoveChangeTheViewAndRedraw)
 {
     const QImage before = picture();
-    w->UpDown1->stepUp();
-    EXPECT_EQ(w->view.magCount, 2);
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("2.00"));
+    test::child<TUpDown>(w, "UpDown1")->stepUp();
+    EXPECT_EQ(w->session.view().magCount, 2);
+    EXPECT_EQ(test::child<QLabel>(w, "Label6")->text(), QStringLiteral("2.00"));
     const QImage zoomed = picture();
     EXPECT_NE(zoomed, before);
 
-    const int cx = w->view.centerX;
-    w->UDHor->stepUp(); // the right arrow: the picture moves right
-    EXPECT_LT(w->view.centerX, cx);
+    const int cx = w->session.view().centerX;
+    test::child<TUpDown>(w, "UDHor")->stepUp(); // the right arrow: the picture moves right
+    EXPECT_LT(w->session.view().centerX, cx);
     EXPECT_NE(picture(), zoomed);
 
-    const int cy = w->view.centerY;
+    const int cy = w->session.view().centerY;
     w->mapWheel(120, Qt::ShiftModifier); // wheel up with Shift: the up arrow
-    EXPECT_LT(w->view.centerY, cy);
+    EXPECT_LT(w->session.view().centerY, cy);
     w->mapWheel(-120, Qt::NoModifier); // wheel down zooms in
-    EXPECT_EQ(w->view.magCount, 3);
+    EXPECT_EQ(w->session.view().magCount, 3);
 }
 
 TEST_F(MapFlow, RangeAppliesAndBackReturns)
 {
-    const int cx = w->view.centerX, cy = w->view.centerY;
+    const int cx = w->session.view().centerX, cy = w->session.view().centerY;
     clickRangeButton();
-    EXPECT_EQ(w->Label17->text(), QStringLiteral("辺長"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label17")->text(), QStringLiteral("辺長"));
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(300, 320);
     w->mapRelease(300, 320);
-    EXPECT_TRUE(w->view.rangeApplied);
-    EXPECT_FALSE(w->view.rangeDragging);
-    EXPECT_NE(w->view.centerX, cx);
-    EXPECT_TRUE(w->Button12->isEnabled());
-    EXPECT_FALSE(w->UpDown1->isEnabled());
-    EXPECT_EQ(w->view.magCount, 10);
+    EXPECT_TRUE(w->session.view().rangeApplied);
+    EXPECT_FALSE(w->session.view().rangeDragging);
+    EXPECT_NE(w->session.view().centerX, cx);
+    auto* back = test::child<QPushButton>(w, "Button12");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
+    EXPECT_EQ(w->session.view().magCount, 10);
 
-    w->Button12->click(); // 戻す
-    EXPECT_EQ(w->view.centerX, cx);
-    EXPECT_EQ(w->view.centerY, cy);
-    EXPECT_FALSE(w->Button12->isEnabled());
+    back->click(); // 戻す
+    EXPECT_EQ(w->session.view().centerX, cx);
+    EXPECT_EQ(w->session.view().centerY, cy);
+    EXPECT_FALSE(back->isEnabled());
+}
+
+// The controls show what the session announces, whoever changed it: the window, a tool
+// window or the session itself.
+TEST_F(MapFlow, ControlsFollowTheSessionWhateverChangesIt)
+{
+    struct Case {
+        const char* change;
+        std::function<void(MapSession&)> run;
+        std::function<bool(const TOpen*)> shown;
+    };
+    const Case cases[] = {
+        {"magnification", [](MapSession& s) { s.setMagnification(4); },
+         [](const TOpen* w) { return test::child<QLabel>(w, "Label6")->text() == QStringLiteral("4.00"); }},
+        {"datum", [](MapSession& s) { s.setWgs(false); },
+         [](const TOpen* w) { return test::child<QLabel>(w, "LblDatum")->text() == QStringLiteral("旧日本測地系"); }},
+        {"reduction", [](MapSession& s) { s.setReduction(2); },
+         [](const TOpen* w) { return w->action("MReduce2")->isChecked(); }},
+        {"switch", [](MapSession& s) { s.setSwitch(Switch::Graticule, true); },
+         [](const TOpen* w) { return test::child<QCheckBox>(w, "CBLonLat")->isChecked(); }},
+        {"centre armed", [](MapSession& s) { s.armCentre(); },
+         [](const TOpen* w) { return !test::child<QPushButton>(w, "BtnCenter")->isEnabled(); }},
+        // A range applied locks the magnification; arming the range again frees it.
+        {"range applied", [](MapSession& s) { s.armRange(), s.applyRangeSquare(QPoint(200, 200), 120); },
+         [](const TOpen* w) { return !test::child<TUpDown>(w, "UpDown1")->isEnabled(); }},
+        {"range armed", [](MapSession& s) { s.armRange(); },
+         [](const TOpen* w) { return test::child<TUpDown>(w, "UpDown1")->isEnabled(); }},
+        {"path sampling", [](MapSession& s) { s.measure().setPathAutomatic(true); },
+         [](const TOpen* w) { return test::child<QCheckBox>(w, "CBTimer")->isChecked(); }},
+        {"history order", [](MapSession& s) { s.search().setHistoryOrder(HistoryOrder::Text); },
+         [](const TOpen* w) { return w->action("MKanjiOrder")->isChecked(); }},
+        {"search paint colour", [](MapSession& s) { s.setDisplayColor(&DisplayState::TownPaintColor, 0x0000FF); },
+         [](const TOpen* w) {
+             return test::child<QCheckBox>(w, "CBTownPaint")->styleSheet().contains(QStringLiteral("#ff0000"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        EXPECT_FALSE(c.shown(w.get()));
+        c.run(w->session);
+        EXPECT_TRUE(c.shown(w.get()));
+    }
 }
 
 TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
 {
-    w->CBScale->click(); // 尺度
+    test::child<QCheckBox>(w, "CBScale")->click(); // 尺度
     const ScaleBarState bar = w->session.decorations().scaleBar;
     ASSERT_TRUE(bar.drawn);
     const QImage before = picture();
@@ -141,10 +189,10 @@ TEST_F(MapFlow, RangeNarrowerThanFourKilometresIsRefused)
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(203, 203);
     w->mapRelease(203, 203);
-    EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label15")->text(), QStringLiteral("指定エラー"));
     // One second later the timer goes back to the view before.
     QTest::qWait(1300);
-    EXPECT_FALSE(w->view.rangeDragging);
+    EXPECT_FALSE(w->session.view().rangeDragging);
     EXPECT_EQ(picture(), before);
 }
 
@@ -166,23 +214,23 @@ TEST_F(MapFlow, RightClickOpensTheDisplaySettingsButNeverWhilePainting)
 
 TEST_F(MapFlow, DoubleClickCentresTheMap)
 {
-    const int cx = w->view.centerX;
+    const int cx = w->session.view().centerX;
     w->mapDoubleClick(400, 300);
     w->mapPress(400, 300, Qt::LeftButton);
-    EXPECT_GT(w->view.centerX, cx);
-    EXPECT_TRUE(w->BtnCenter->isEnabled());
+    EXPECT_GT(w->session.view().centerX, cx);
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnCenter")->isEnabled());
 }
 
 TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
 {
-    w->CBTownName->setChecked(true);
+    auto* townNames = test::child<QCheckBox>(w, "CBTownName");
+    townNames->setChecked(true);
     w->startPaint();
     EXPECT_TRUE(w->session.painting());
     EXPECT_TRUE(w->paintWindow()->isVisible());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->TkBtn2, w->UpDown1, w->CBTownName,
-                                                      w->BtnPaint, w->Button7})
-        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_FALSE(w->CBTownName->isChecked());
+    for (const char* name : {"Button5", "Button6", "TkBtn2", "UpDown1", "CBTownName", "BtnPaint", "Button7"})
+        EXPECT_FALSE(test::child<QWidget>(w, name)->isEnabled()) << name;
+    EXPECT_FALSE(townNames->isChecked());
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnEnd")->isEnabled());
     EXPECT_FALSE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
 
@@ -199,7 +247,7 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     const auto inside = [&](int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (w->canvas.pixel(x + dx, y + dy) != kWhite)
+                if (w->session.picture().pixel(x + dx, y + dy) != kWhite)
                     return false;
         return true;
     };
@@ -212,27 +260,27 @@ TEST_F(MapFlow, PaintingLocksTheViewAndEndingReplays)
     EXPECT_EQ(w->session.paint().records().count(), 1);
     // A redraw while painting (背景白色) keeps the view locked.
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
-    EXPECT_FALSE(w->TkBtn2->isEnabled());
-    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_FALSE(test::child<TTkBtn>(w, "TkBtn2")->isEnabled());
+    EXPECT_EQ(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
     EXPECT_EQ(test::child<QLabel>(w->paintWindow(), "LblPaint")->text(), QStringLiteral("1"));
 
     w->endPaint();
     EXPECT_FALSE(w->session.painting());
     EXPECT_TRUE(w->session.paint().replayed());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->Button5, w->Button6, w->UpDown1, w->CBTownName, w->BtnPaint})
-        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_TRUE(w->CBTownName->isChecked()); // restored
+    for (const char* name : {"Button5", "Button6", "UpDown1", "CBTownName", "BtnPaint"})
+        EXPECT_TRUE(test::child<QWidget>(w, name)->isEnabled()) << name;
+    EXPECT_TRUE(townNames->isChecked()); // restored
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnResume")->isEnabled());
     // The replay put the fill back on the redrawn map.
-    EXPECT_EQ(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_EQ(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
 
     w->resumePaint();
     EXPECT_TRUE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
     test::child<QPushButton>(w->paintWindow(), "BtnUndo")->click();
     EXPECT_EQ(w->session.paint().records().count(), 0);
     EXPECT_FALSE(test::child<QPushButton>(w->paintWindow(), "BtnUndo")->isEnabled());
-    EXPECT_NE(w->canvas.pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
+    EXPECT_NE(w->session.picture().pixel(land.x(), land.y()), w->session.paint().palette().colors[2]);
 }
 
 TEST_F(MapFlow, NewStartAfterPaintingAsksFirst)
@@ -250,12 +298,12 @@ TEST_F(MapFlow, NewStartAfterPaintingAsksFirst)
 
 namespace {
 // A land pixel near the picture's centre (Tokyo and Kanagawa: the centre lies on land).
-QPoint landNearCentre(const TOpen& w)
+QPoint landNearCentre(const MapSession& s)
 {
     const auto inside = [&](int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (w.canvas.pixel(x + dx, y + dy) != w.display.BackColor)
+                if (s.picture().pixel(x + dx, y + dy) != s.display().BackColor)
                     return false;
         return true;
     };
@@ -271,7 +319,7 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
 {
     w->startPaint();
     w->session.paint().selectSlot(3);
-    const QPoint land = landNearCentre(*w);
+    const QPoint land = landNearCentre(w->session);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
     ASSERT_EQ(w->session.paint().records().count(), 1);
@@ -284,7 +332,7 @@ TEST_F(MapFlow, PaintIsInTheSavedPictureAtEverySize)
         w->session.setReduction(reduction);
         const QImage big = w->session.drawPicture(size);
         ASSERT_EQ(big.width(), size);
-        ViewState v = w->view;
+        ViewState v = w->session.view();
         v.sizeFactor = size * reduction / 600;
         RecomputeView(v);
         const QPoint p = MapToPixel(v, rec.x, rec.y);
@@ -296,7 +344,7 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
 {
     w->startPaint();
     w->session.paint().selectSlot(5);
-    const QPoint land = landNearCentre(*w);
+    const QPoint land = landNearCentre(w->session);
     ASSERT_GE(land.x(), 0);
     w->mapPress(land.x(), land.y(), Qt::LeftButton);
     ASSERT_EQ(w->session.paint().records().count(), 1);
@@ -314,7 +362,7 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
     const long at1800 = slotPixels(w->session.drawPicture(1800));
     ASSERT_GT(at1800, 100);
     const QImage onScreen = picture();
-    const ViewState viewBefore = w->view;
+    const ViewState viewBefore = w->session.view();
 
     const QString path = folder.filePath(QStringLiteral("print.png"));
     MapExport what;
@@ -333,8 +381,8 @@ TEST_F(MapFlow, PrintExportHasThePaintAtFourTimesTheSizeAndItsResolution)
     EXPECT_EQ(print.dotsPerMeterX(), 23622); // 600 dpi
     // The map on screen is left as it was.
     EXPECT_EQ(picture(), onScreen);
-    EXPECT_EQ(w->view.sizeFactor, viewBefore.sizeFactor);
-    EXPECT_EQ(w->view.imageSide, viewBefore.imageSide);
+    EXPECT_EQ(w->session.view().sizeFactor, viewBefore.sizeFactor);
+    EXPECT_EQ(w->session.view().imageSide, viewBefore.imageSide);
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
@@ -367,11 +415,11 @@ TEST_F(MapFlow, PrintDialogShowsThePrintedSizeOfItsChoice)
 
 namespace {
 // The pixel of a municipality's name position in the window's view.
-QPoint namePixel(const TOpen& w, const char* name)
+QPoint namePixel(const MapSession& s, const char* name)
 {
-    for (const NameEntry& e : w.store.commonNames.entries)
+    for (const NameEntry& e : s.store().commonNames.entries)
         if (e.name == name)
-            return MapToPixel(w.view, e.x, e.y);
+            return MapToPixel(s.view(), e.x, e.y);
     return QPoint(-1, -1);
 }
 long pixelsOf(const QImage& img, Color c)
@@ -388,8 +436,8 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
 {
     // 日野市 (東京) and 麻生区 (川崎市, 神奈川) painted; a search then shows 東京 alone.
     w->startPaint();
-    const QPoint hino = namePixel(*w, "日野市");
-    const QPoint asao = namePixel(*w, "麻生区");
+    const QPoint hino = namePixel(w->session, "日野市");
+    const QPoint asao = namePixel(w->session, "麻生区");
     ASSERT_GE(hino.x(), 0);
     ASSERT_GE(asao.x(), 0);
     w->session.paint().selectSlot(2);
@@ -403,9 +451,9 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
     ASSERT_GT(pixelsOf(picture(), kanagawaSlot), 0);
 
     w->session.setSwitch(Switch::SearchPaint, false);
-    w->ComboBox1->setEditText(QStringLiteral("日野市"));
+    test::child<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("日野市"));
     w->runSearch();
-    ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
+    ASSERT_EQ(w->session.store().selectedAreas, std::vector<int>{12});
     EXPECT_EQ(w->session.paint().records().count(), 2); // the records stay
     // 日野市 is painted again; 麻生区's record is not replayed where 神奈川 is missing.
     const QImage shown = picture();
@@ -417,65 +465,65 @@ TEST_F(MapFlow, PaintOfAnAreaASearchLeftOutDoesNotFloodTheEmptySpace)
 TEST_F(MapFlow, NewSelectionStartsFromTheStandardViewWhateverTheLastOneWas)
 {
     for (int i = 0; i < 4; ++i)
-        w->UpDown1->stepUp();
+        test::child<TUpDown>(w, "UpDown1")->stepUp();
     w->action("MReduce2")->trigger();
-    ASSERT_EQ(w->view.magCount, 5);
-    ASSERT_EQ(w->view.reductionDivisor, 2);
-    w->Button5->click(); // 県 指 定
+    ASSERT_EQ(w->session.view().magCount, 5);
+    ASSERT_EQ(w->session.view().reductionDivisor, 2);
+    test::child<QPushButton>(w, "Button5")->click(); // 県 指 定
     test::child<QPushButton>(w->ken(), "Button1")->click();
-    EXPECT_EQ(w->view.magCount, 1);
-    EXPECT_EQ(w->view.reductionDivisor, 1);
-    EXPECT_EQ(w->canvas.width(), 600);
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(w->session.view().magCount, 1);
+    EXPECT_EQ(w->session.view().reductionDivisor, 1);
+    EXPECT_EQ(w->session.picture().width(), 600);
+    EXPECT_EQ(test::child<QLabel>(w, "Label6")->text(), QStringLiteral("1.00"));
 }
 
 TEST_F(MapFlow, PaintingLeavesTheBackgroundColourAndConfigurationAsTheyWere)
 {
-    const Color back = w->display.BackColor;
+    const Color back = w->session.display().BackColor;
     ASSERT_NE(back, kWhite);
     w->startPaint();
-    EXPECT_EQ(w->display.BackColor, kWhite);
+    EXPECT_EQ(w->session.display().BackColor, kWhite);
     w->endPaint();
-    EXPECT_EQ(w->display.BackColor, back);
+    EXPECT_EQ(w->session.display().BackColor, back);
     EXPECT_EQ(w->currentConfig().BackColor, back);
     // 背景白色 on and off again in the paint window gives the colour back too.
     w->resumePaint();
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(true);
     test::child<QCheckBox>(w->paintWindow(), "CBWhite")->setChecked(false);
     w->endPaint();
-    EXPECT_EQ(w->display.BackColor, back);
-    EXPECT_EQ(w->canvas.pixel(2, 2), back);
+    EXPECT_EQ(w->session.display().BackColor, back);
+    EXPECT_EQ(w->session.picture().pixel(2, 2), back);
 }
 
 TEST_F(MapFlow, PreMergerPaintKeepsItsBordersAfterPainting)
 {
     w->startPaint();
     test::child<QCheckBox>(w->paintWindow(), "CBOldPaint")->setChecked(true);
-    EXPECT_TRUE(w->switches.preMergerBorders);
+    EXPECT_TRUE(w->session.switches().preMergerBorders);
     w->endPaint();
-    EXPECT_TRUE(w->switches.preMergerBorders);
-    EXPECT_TRUE(w->CBNTownBorder->isChecked());
+    EXPECT_TRUE(w->session.switches().preMergerBorders);
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBNTownBorder")->isChecked());
 }
 
 TEST_F(MapFlow, RefusedRangeEndsTheDragAndTheTimerReturnsToTheStandardRange)
 {
-    w->UpDown1->stepUp();
+    test::child<TUpDown>(w, "UpDown1")->stepUp();
     clickRangeButton();
     w->mapPress(200, 200, Qt::LeftButton);
     w->mapMove(203, 203);
     w->mapRelease(203, 203);
-    EXPECT_EQ(w->Label15->text(), QStringLiteral("指定エラー"));
-    EXPECT_FALSE(w->view.rangeDragging);
+    EXPECT_EQ(test::child<QLabel>(w, "Label15")->text(), QStringLiteral("指定エラー"));
+    EXPECT_FALSE(w->session.view().rangeDragging);
     EXPECT_FALSE(w->session.canGoBack());
     // A click and drag now neither arms nor applies a range.
-    const int cx = w->view.centerX;
+    const int cx = w->session.view().centerX;
     w->mapPress(100, 100, Qt::LeftButton);
     w->mapMove(400, 400);
     w->mapRelease(400, 400);
-    EXPECT_EQ(w->view.centerX, cx);
+    EXPECT_EQ(w->session.view().centerX, cx);
     EXPECT_FALSE(w->session.canGoBack());
     QTest::qWait(1300);
-    EXPECT_EQ(w->view.magCount, 1);
+    EXPECT_EQ(w->session.view().magCount, 1);
 }
 
 TEST_F(MapFlow, ClosingThePaintWindowEndsPainting)
@@ -484,8 +532,8 @@ TEST_F(MapFlow, ClosingThePaintWindowEndsPainting)
     ASSERT_TRUE(w->session.painting());
     QTest::keyClick(w->paintWindow(), Qt::Key_Escape);
     EXPECT_FALSE(w->session.painting());
-    EXPECT_TRUE(w->Button5->isEnabled());
-    EXPECT_TRUE(w->UpDown1->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "Button5")->isEnabled());
+    EXPECT_TRUE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
 }
 
 TEST_F(MapFlow, PaintingClosesTheSettingsWindowAndItsStepCannotUnlockTheView)
@@ -494,8 +542,8 @@ TEST_F(MapFlow, PaintingClosesTheSettingsWindowAndItsStepCannotUnlockTheView)
     w->startPaint();
     EXPECT_FALSE(w->settingsWindow()->isVisible());
     w->action("MMag05")->trigger();
-    EXPECT_FALSE(w->UpDown1->isEnabled());
-    EXPECT_FALSE(w->TkBtn2->isEnabled());
+    EXPECT_FALSE(test::child<TUpDown>(w, "UpDown1")->isEnabled());
+    EXPECT_FALSE(test::child<TTkBtn>(w, "TkBtn2")->isEnabled());
     w->endPaint();
     EXPECT_TRUE(w->settingsWindow()->isVisible());
 }
@@ -503,7 +551,7 @@ TEST_F(MapFlow, PaintingClosesTheSettingsWindowAndItsStepCannotUnlockTheView)
 TEST_F(MapFlow, SettingsWindowFollowsTheMainWindowsChoices)
 {
     w->action("MReduce3")->trigger();
-    w->RBSize1200->setChecked(true);
+    test::child<QRadioButton>(w, "RBSize1200")->setChecked(true);
     w->action("MMag02")->trigger();
     const auto checked = [&](const char* group) {
         return test::child<QButtonGroup>(w->settingsWindow(), group)->checkedId();
@@ -511,7 +559,7 @@ TEST_F(MapFlow, SettingsWindowFollowsTheMainWindowsChoices)
     EXPECT_EQ(checked("RadioGroup1"), 2);
     EXPECT_EQ(checked("RadioGroup2"), 1);
     EXPECT_EQ(checked("RadioGroup3"), 2);
-    w->CBTownName->setChecked(false);
+    test::child<QCheckBox>(w, "CBTownName")->setChecked(false);
     EXPECT_FALSE(test::child<QCheckBox>(w->settingsWindow(), "CheckBox5")->isChecked());
 }
 

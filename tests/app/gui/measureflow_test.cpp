@@ -55,20 +55,20 @@ protected:
     // The pixel of a municipality's name position (the centre of its largest part).
     QPoint namePixel(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
-                return MapToPixel(w->view, e.x, e.y);
+                return MapToPixel(w->session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }
     QPoint nameUnits(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
                 return QPoint(e.x, e.y);
         return {};
     }
-    QImage picture() const { return w->canvas.image().copy(); }
+    QImage picture() const { return w->session.picture().image().copy(); }
     // The circle window's 半径/間隔 choice i (10, 20, 50, 100, 200 km, 指定).
     static QRadioButton* radiusBox(TKyori* k, int i)
     {
@@ -79,12 +79,12 @@ protected:
 
 TEST_F(MeasureFlow, ControlsOfTheMeasuringToolsWorkOnceAMapIsShown)
 {
-    for (QWidget* c : std::initializer_list<QWidget*>{w->BtnMulti, w->Button14, w->Button13, w->CBNokori, w->CBChiri})
-        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    for (const char* name : {"BtnMulti", "Button14", "Button13", "CBNokori", "CBChiri"})
+        EXPECT_FALSE(test::child<QWidget>(w, name)->isEnabled()) << name;
     EXPECT_FALSE(w->action("MKyori")->isEnabled());
     select({13});
-    for (QWidget* c : std::initializer_list<QWidget*>{w->BtnMulti, w->Button14, w->Button13, w->CBNokori, w->CBChiri})
-        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    for (const char* name : {"BtnMulti", "Button14", "Button13", "CBNokori", "CBChiri"})
+        EXPECT_TRUE(test::child<QWidget>(w, name)->isEnabled()) << name;
     EXPECT_TRUE(w->action("MKyori")->isEnabled());
 }
 
@@ -94,15 +94,16 @@ TEST_F(MeasureFlow, DragFromNakaWardToOdawaraShowsTheirDistance)
     const QImage before = picture();
     const QPoint a = namePixel("中区"), b = namePixel("小田原市");
     w->mapPress(a.x(), a.y(), Qt::LeftButton);
-    EXPECT_EQ(w->Label17->text(), QStringLiteral("距離"));
-    EXPECT_EQ(w->Label15->text(), QStringLiteral("   0.00 km"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label17")->text(), QStringLiteral("距離"));
+    auto* length = test::child<QLabel>(w, "Label15");
+    EXPECT_EQ(length->text(), QStringLiteral("   0.00 km"));
     w->mapMove(b.x(), b.y());
     ASSERT_TRUE(w->session.measure().distanceLine());
     EXPECT_EQ(*w->session.measure().distanceLine(), QLine(a, b));
     // The two name positions, read from the data: about 47 km apart; a pixel is ~0.2 km.
     const QPoint ua = nameUnits("中区"), ub = nameUnits("小田原市");
     const double expected = haversineKm(longitudeOf(ua.x()), latitudeOf(ua.y()), longitudeOf(ub.x()), latitudeOf(ub.y()));
-    EXPECT_NEAR(numberIn(w->Label15), expected, 0.5) << w->Label15->text().toStdString();
+    EXPECT_NEAR(numberIn(length), expected, 0.5) << length->text().toStdString();
     w->mapRelease(b.x(), b.y());
     EXPECT_FALSE(w->session.measure().distanceLine());
     EXPECT_EQ(picture(), before); // the band was never in the picture
@@ -112,13 +113,15 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
 {
     select({13});
     const QImage before = picture();
-    w->BtnMulti->click();
+    auto* pathButton = test::child<QPushButton>(w, "BtnMulti");
+    pathButton->click();
     EXPECT_TRUE(w->session.toolArmed(MouseToolId::Path));
-    EXPECT_FALSE(w->Button5->isEnabled()); // the map cannot change under the path
-    EXPECT_FALSE(w->BtnMulti->isEnabled());
-    EXPECT_EQ(w->Label31->text(), QStringLiteral("   計測中 0"));
+    EXPECT_FALSE(test::child<QPushButton>(w, "Button5")->isEnabled()); // the map cannot change under the path
+    EXPECT_FALSE(pathButton->isEnabled());
+    auto* areaLabel = test::child<QLabel>(w, "Label31");
+    EXPECT_EQ(areaLabel->text(), QStringLiteral("   計測中 0"));
     // The cursor's cross marks the point a click takes: 16 right, 15 below its hot spot.
-    const QCursor cursor = w->MapImage->cursor();
+    const QCursor cursor = test::child<QLabel>(w, "MapImage")->cursor();
     EXPECT_EQ(cursor.hotSpot(), QPoint(0, 0));
     const QImage cross = cursor.pixmap().toImage();
     EXPECT_EQ(cross.pixelColor(21, 15), QColor(Qt::black)); // right arm
@@ -131,43 +134,44 @@ TEST_F(MeasureFlow, PathClosedByDoubleClickGivesLengthAndArea)
         w->mapPress(c.x() - 16, c.y() - 15, Qt::LeftButton);
         w->mapRelease(c.x() - 16, c.y() - 15);
     }
-    EXPECT_EQ(w->Label31->text(), QStringLiteral("   計測中 3"));
+    EXPECT_EQ(areaLabel->text(), QStringLiteral("   計測中 3"));
     w->mapMove(200, 300);
     EXPECT_EQ(w->session.measure().pathBand().points.size(), 4u); // three points and the band
     w->mapDoubleClick(334, 235);
     EXPECT_FALSE(w->session.measure().measuring());
-    EXPECT_TRUE(w->BtnMulti->isEnabled());
-    EXPECT_FALSE(w->Label33->isHidden()); // the area's superscript
+    EXPECT_TRUE(pathButton->isEnabled());
+    EXPECT_FALSE(test::child<QLabel>(w, "Label33")->isHidden()); // the area's superscript
     // Ground size of the triangle from the picture's scale: half of its two legs.
-    const GroundScale g = groundScaleOf(w->view);
+    const GroundScale g = groundScaleOf(w->session.view());
     const double legX = 200 * g.widthKm / g.side, legY = 150 * g.heightKm / g.side;
-    EXPECT_NEAR(numberIn(w->Label31), legX * legY / 2, legX * legY / 2 * 0.02);
-    EXPECT_NEAR(numberIn(w->Label15), legX + legY + std::hypot(legX, legY), 0.3);
+    EXPECT_NEAR(numberIn(areaLabel), legX * legY / 2, legX * legY / 2 * 0.02);
+    auto* lengthLabel = test::child<QLabel>(w, "Label15");
+    EXPECT_NEAR(numberIn(lengthLabel), legX + legY + std::hypot(legX, legY), 0.3);
     EXPECT_EQ(picture(), before);
     EXPECT_TRUE(w->session.measure().pathBand().points.empty());
     // A plain click keeps the path's length; the first drag movement replaces it.
-    const QString held = w->Label15->text();
+    const QString held = lengthLabel->text();
     w->mapPress(100, 100, Qt::LeftButton);
-    EXPECT_EQ(w->Label15->text(), held);
+    EXPECT_EQ(lengthLabel->text(), held);
     w->mapMove(101, 100);
-    EXPECT_NE(w->Label15->text(), held);
+    EXPECT_NE(lengthLabel->text(), held);
     w->mapRelease(101, 100);
 }
 
 TEST_F(MeasureFlow, SampledPathStartsWithAClickAndEndsWithADoubleClick)
 {
     select({13});
-    w->CBTimer->setChecked(true);
+    test::child<QCheckBox>(w, "CBTimer")->setChecked(true);
     EXPECT_TRUE(w->session.measure().pathAutomatic());
-    w->BtnMulti->click();
+    test::child<QPushButton>(w, "BtnMulti")->click();
     w->mapPress(200, 200, Qt::LeftButton);
     EXPECT_TRUE(w->session.measure().path().sampling());
     w->mapMove(300, 220);
     w->mapDoubleClick(300, 220);
     EXPECT_FALSE(w->session.measure().path().sampling());
-    EXPECT_FALSE(w->CBTimer->isChecked()); // 概算 goes off with the path
+    EXPECT_FALSE(test::child<QCheckBox>(w, "CBTimer")->isChecked()); // 概算 goes off with the path
     EXPECT_FALSE(w->session.measure().measuring());
-    EXPECT_TRUE(w->BtnMulti->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnMulti")->isEnabled());
 }
 
 TEST_F(MeasureFlow, RegionClickOnYokohamaGivesItsArea)
@@ -179,56 +183,60 @@ TEST_F(MeasureFlow, RegionClickOnYokohamaGivesItsArea)
         w->session.setSwitch(Switch::TownNames, false);
     });
     const QImage before = picture();
-    w->Button14->click();
-    EXPECT_EQ(w->Button14->text(), QStringLiteral("終り"));
-    EXPECT_FALSE(w->BtnPaint->isEnabled());
-    EXPECT_TRUE(w->CBPrefBorder->isEnabled());
+    auto* areaButton = test::child<QPushButton>(w, "Button14");
+    areaButton->click();
+    EXPECT_EQ(areaButton->text(), QStringLiteral("終り"));
+    EXPECT_FALSE(test::child<QPushButton>(w, "BtnPaint")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBPrefBorder")->isEnabled());
     const QPoint p = namePixel("西区");
     w->mapPress(p.x(), p.y(), Qt::LeftButton);
-    EXPECT_EQ(w->Label17->text(), QStringLiteral("周長"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label17")->text(), QStringLiteral("周長"));
     // 437.7 km² officially; pixel counting at 600 pixels comes within a few per cent.
-    EXPECT_NEAR(numberIn(w->Label31), 437.7, 437.7 * 0.05) << w->Label31->text().toStdString();
-    EXPECT_GT(numberIn(w->Label15), 100.0);
+    auto* area = test::child<QLabel>(w, "Label31");
+    EXPECT_NEAR(numberIn(area), 437.7, 437.7 * 0.05) << area->text().toStdString();
+    EXPECT_GT(numberIn(test::child<QLabel>(w, "Label15")), 100.0);
     EXPECT_NE(picture(), before); // the walked pixels are marked
-    const QString total = w->Label31->text();
+    const QString total = area->text();
     w->mapPress(p.x() + 1, p.y(), Qt::LeftButton); // the same region again: no change
-    EXPECT_EQ(w->Label31->text(), total);
-    w->Button14->click();
-    EXPECT_EQ(w->Button14->text(), QStringLiteral("面積"));
+    EXPECT_EQ(area->text(), total);
+    areaButton->click();
+    EXPECT_EQ(areaButton->text(), QStringLiteral("面積"));
     EXPECT_EQ(picture(), before); // the marks go with the redraw
-    EXPECT_TRUE(w->BtnPaint->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnPaint")->isEnabled());
 }
 
 TEST_F(MeasureFlow, LandAreaOfKanagawa)
 {
     select({13});
     const QImage before = picture();
-    w->CBNokori->setChecked(true);
-    w->Button14->click();
+    test::child<QCheckBox>(w, "CBNokori")->setChecked(true);
+    test::child<QPushButton>(w, "Button14")->click();
     EXPECT_FALSE(w->session.measure().measuring());
     // 2416 km² officially; the displayed land is the prefecture (and lakes) on the picture.
-    EXPECT_NEAR(numberIn(w->Label31), 2416.0, 2416.0 * 0.05) << w->Label31->text().toStdString();
+    const QLabel* areaLabel = test::child<QLabel>(w, "Label31");
+    EXPECT_NEAR(numberIn(areaLabel), 2416.0, 2416.0 * 0.05) << areaLabel->text().toStdString();
     EXPECT_EQ(picture(), before);
 }
 
 TEST_F(MeasureFlow, SearchedNameWithTotalAreaMeasuresItsRegions)
 {
     select({13});
-    w->CBTownPaint->setChecked(true);
-    w->CBMenseki->setChecked(true);
-    w->ComboBox1->setEditText(QStringLiteral("小田原市"));
-    w->Button9->click();
+    test::child<QCheckBox>(w, "CBTownPaint")->setChecked(true);
+    test::child<QCheckBox>(w, "CBMenseki")->setChecked(true);
+    test::child<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("小田原市"));
+    test::child<QPushButton>(w, "Button9")->click();
     EXPECT_TRUE(dialogs->shown.empty());
-    EXPECT_EQ(w->Label17->text(), QStringLiteral("周長"));
+    EXPECT_EQ(test::child<QLabel>(w, "Label17")->text(), QStringLiteral("周長"));
     // 113.6 km² officially, counted on the search's view of the city.
-    EXPECT_NEAR(numberIn(w->Label31), 113.6, 113.6 * 0.05) << w->Label31->text().toStdString();
-    EXPECT_FALSE(w->Label33->isHidden());
+    const QLabel* areaLabel = test::child<QLabel>(w, "Label31");
+    EXPECT_NEAR(numberIn(areaLabel), 113.6, 113.6 * 0.05) << areaLabel->text().toStdString();
+    EXPECT_FALSE(test::child<QLabel>(w, "Label33")->isHidden());
     // The regions carry the search paint colour.
     const QImage img = picture();
     int painted = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            painted += img.pixel(x, y) == toPixel(w->display.TownPaintColor);
+            painted += img.pixel(x, y) == toPixel(w->session.display().TownPaintColor);
     EXPECT_GT(painted, 1000);
 }
 
@@ -240,23 +248,24 @@ TEST_F(MeasureFlow, WebMapClickOpensTheServiceAtThePositionOnce)
         opened.push_back(a);
         return true;
     };
-    w->CBChiri->setChecked(true);
+    auto* webMap = test::child<QCheckBox>(w, "CBChiri");
+    webMap->setChecked(true);
     const QPoint p = namePixel("小田原市");
     w->mapPress(p.x(), p.y(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1u);
-    const QPoint m = PixelToMap(w->view, p.x(), p.y());
+    const QPoint m = PixelToMap(w->session.view(), p.x(), p.y());
     EXPECT_EQ(opened[0], webMapAddress(kDefaultWebMapBase, longitudeOf(m.x()), latitudeOf(m.y())));
     EXPECT_EQ(opened[0].rfind("https://watchizu.gsi.go.jp/watchizu.html?longitude=139.1", 0), 0u) << opened[0];
-    EXPECT_FALSE(w->CBChiri->isChecked()); // one-shot
+    EXPECT_FALSE(webMap->isChecked()); // one-shot
     w->mapPress(p.x(), p.y(), Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1u);
 
     w->openAddress = [](const std::string&) { return false; };
-    w->CBChiri->setChecked(true);
+    webMap->setChecked(true);
     w->mapPress(p.x(), p.y(), Qt::LeftButton);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, kBrowserFailedText);
-    EXPECT_FALSE(w->CBChiri->isChecked());
+    EXPECT_FALSE(webMap->isChecked());
 }
 
 // Pixels of the circle colour that the circles added to a picture, and how far each
@@ -276,7 +285,7 @@ TEST_F(MeasureFlow, TypedCentreAtTokyoStationDrawsA10KmCircle)
     select({12, 13});
     const QImage before = picture();
     const QImage before1800 = w->session.drawPicture(1800);
-    w->Button13->click();
+    test::child<QPushButton>(w, "Button13")->click();
     TKyori* k = w->circleWindow();
     ASSERT_TRUE(k->isVisible());
     QLabel* status = child<QLabel>(k, "Label6");
@@ -301,12 +310,12 @@ TEST_F(MeasureFlow, TypedCentreAtTokyoStationDrawsA10KmCircle)
     EXPECT_EQ(c.radius, 10);
 
     // Every added pixel lies 10 km from the centre, and the outline goes all round.
-    const GroundScale g = groundScaleOf(w->view);
+    const GroundScale g = groundScaleOf(w->session.view());
     for (const auto& [side, b, a] : {std::tuple{600, before, picture()},
                                      std::tuple{1800, before1800, w->session.drawPicture(1800)}}) {
         SCOPED_TRACE(side);
         const double k10 = 10.0 / (g.widthKm / g.side) * side / g.side; // 10 km in pixels
-        const QPointF centre = QPointF(MapToPixel(w->view, c.x, c.y)) * (double(side) / g.side);
+        const QPointF centre = QPointF(MapToPixel(w->session.view(), c.x, c.y)) * (double(side) / g.side);
         const std::vector<double> radii = addedRadii(b, a, centre, toPixel(c.color));
         EXPECT_GT(radii.size(), 2 * M_PI * k10 * 0.7);
         for (double r : radii)
@@ -335,7 +344,7 @@ TEST_F(MeasureFlow, BadTypedInputIsRefusedAndChangesNothing)
 {
     select({12, 13});
     TKyori* k = w->circleWindow();
-    w->Button13->click();
+    test::child<QPushButton>(w, "Button13")->click();
     QLineEdit* lon = child<QLineEdit>(k, "EdLon");
     QLineEdit* lat = child<QLineEdit>(k, "EdLat");
     QPushButton* centre = child<QPushButton>(k, "Button1");
@@ -383,7 +392,7 @@ TEST_F(MeasureFlow, CentrePickedOnTheMapFromTheMenu)
     EXPECT_TRUE(w->session.circles().pickingCentre());
     const QPoint p = namePixel("小田原市");
     w->mapMove(p.x(), p.y());
-    const QPoint m = PixelToMap(w->view, p.x(), p.y());
+    const QPoint m = PixelToMap(w->session.view(), p.x(), p.y());
     EXPECT_EQ(child<QLabel>(k, "Label1")->text(), QStringLiteral("中心 x %1").arg(m.x()));
     EXPECT_EQ(child<QLineEdit>(k, "EdLat")->text().toStdString(), formatDms("", latitudeOf(m.y())));
     const QImage before = picture();
@@ -391,7 +400,7 @@ TEST_F(MeasureFlow, CentrePickedOnTheMapFromTheMenu)
     EXPECT_FALSE(w->session.circles().pickingCentre());
     ASSERT_EQ(w->session.circles().model().count(), 1);
     const DistanceCircle& picked = w->session.circles().model().circles()[0];
-    const QPoint centre = MapToPixel(w->view, picked.x, picked.y);
+    const QPoint centre = MapToPixel(w->session.view(), picked.x, picked.y);
     EXPECT_LE((centre - p).manhattanLength(), 1); // the clicked pixel, within the datum shift's rounding
     EXPECT_NE(picture(), before);
     EXPECT_EQ(child<QLabel>(k, "Label8")->text().toStdString(), formatDms("緯度 ", latitudeOf(m.y())));

@@ -46,7 +46,7 @@ TEST(RenderCommandWindow, DrawsThePictureOfTheMainWindow)
         const std::optional<QImage> picture = drawRenderPicture(options, sink);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->size(), QSize(600, 600));
-        EXPECT_TRUE(*picture == window->canvas.image()) << areas.size() << " area(s)";
+        EXPECT_TRUE(*picture == window->session.picture().image()) << areas.size() << " area(s)";
         int coast = 0;
         for (int y = 0; y < picture->height(); ++y)
             for (int x = 0; x < picture->width(); ++x)

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "support/dialogs.h"
+#include "support/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizeFontAndColours)
     EXPECT_TRUE(client->font().bold());
     EXPECT_EQ(client->palette().color(QPalette::Window), QColor(0xBF, 0xFF, 0xFF)); // 0xFFFFBF
     EXPECT_EQ(client->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(window->ScrollBox1->geometry(), QRect(238, 8, 616, 616));
+    EXPECT_EQ(test::child<QScrollArea>(window, "ScrollBox1")->geometry(), QRect(238, 8, 616, 616));
     EXPECT_EQ(window->controlColumn()->width(), 238);
 }
 
@@ -200,13 +201,14 @@ TEST_F(MainWindowTest, ControlsStartWithTheirCaptionsHintsAndStates)
             EXPECT_EQ(b->isChecked(), row.checked == 1);
         }
     }
-    EXPECT_EQ(window->UDHor->position(), 500);
-    EXPECT_EQ(window->UDVer->position(), 500);
-    EXPECT_EQ(window->UpDown1->position(), 1);
-    EXPECT_EQ(window->UpDown1->minimum(), 1);
-    EXPECT_EQ(window->UpDown1->maximum(), 10000);
-    EXPECT_EQ(window->ComboBox1->maxVisibleItems(), 12);
-    EXPECT_TRUE(window->ComboBox1->isEditable());
+    EXPECT_EQ(test::child<TUpDown>(window, "UDHor")->position(), 500);
+    EXPECT_EQ(test::child<TUpDown>(window, "UDVer")->position(), 500);
+    auto* magnification = test::child<TUpDown>(window, "UpDown1");
+    EXPECT_EQ(magnification->position(), 1);
+    EXPECT_EQ(magnification->minimum(), 1);
+    EXPECT_EQ(magnification->maximum(), 10000);
+    EXPECT_EQ(test::child<QComboBox>(window, "ComboBox1")->maxVisibleItems(), 12);
+    EXPECT_TRUE(test::child<QComboBox>(window, "ComboBox1")->isEditable());
 }
 
 TEST_F(MainWindowTest, VisibleControlsFitTheColumnWithoutOverlapping)
@@ -333,21 +335,22 @@ TEST_F(MainWindowTest, MapImageShowsTheStartScreenWithTheDataDate)
 {
     ASSERT_TRUE(window->dataDate.has_value());
     EXPECT_EQ(*window->dataDate, QDate(2021, 1, 1));
-    EXPECT_EQ(window->store.dataDate, 410101);
+    EXPECT_EQ(window->session.store().dataDate, 410101);
     Canvas expected;
-    drawStartScreen(expected, window->display.BackColor, QDate(2021, 1, 1));
-    EXPECT_EQ(window->canvas.image(), expected.image());
-    const QImage shown = window->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    drawStartScreen(expected, window->session.display().BackColor, QDate(2021, 1, 1));
+    EXPECT_EQ(window->session.picture().image(), expected.image());
+    const QImage shown =
+        test::child<QLabel>(window, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, expected.image());
-    EXPECT_EQ(window->Panel1->size(), QSize(600, 600));
-    EXPECT_FALSE(window->Button4->isEnabled()); // 画像保存
+    EXPECT_EQ(test::child<QWidget>(window, "Panel1")->size(), QSize(600, 600));
+    EXPECT_FALSE(test::child<QPushButton>(window, "Button4")->isEnabled()); // 画像保存
 }
 
 TEST_F(MainWindowTest, StartUpOpensTheLogFileInTheProgramFolder)
 {
     EXPECT_TRUE(DiagnosticLog::instance().isOpen());
     EXPECT_TRUE(QFile::exists(folder.path() + "/OboroLog.txt"));
-    EXPECT_FALSE(window->store.programDate.empty());
+    EXPECT_FALSE(window->session.store().programDate.empty());
 }
 
 TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
@@ -361,17 +364,17 @@ TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
     });
     ASSERT_TRUE(window->session.selectAreas({5}, false));
     window->session.setMapReader(loader);
-    const MapStore before = window->store;
-    const ViewState view = window->view;
-    const bool feedbackShown = !window->TkBtn1->isHidden();
+    const MapStore before = window->session.store();
+    const ViewState view = window->session.view();
+    const bool feedbackShown = !test::child<TTkBtn>(window, "TkBtn1")->isHidden();
     EXPECT_FALSE(window->session.selectAreas({1, 2}, false));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "ファイルオープンエラー");
-    EXPECT_EQ(window->store.selectedAreas, std::vector<int>{5});
-    EXPECT_EQ(window->store.dataExtent, before.dataExtent);
-    EXPECT_EQ(window->store.line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
-    EXPECT_EQ(window->view.centerX, view.centerX);
-    EXPECT_EQ(!window->TkBtn1->isHidden(), feedbackShown);
+    EXPECT_EQ(window->session.store().selectedAreas, std::vector<int>{5});
+    EXPECT_EQ(window->session.store().dataExtent, before.dataExtent);
+    EXPECT_EQ(window->session.store().line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
+    EXPECT_EQ(window->session.view().centerX, view.centerX);
+    EXPECT_EQ(!test::child<TTkBtn>(window, "TkBtn1")->isHidden(), feedbackShown);
     EXPECT_FALSE(window->session.selectAreas({}, false));
 }
 
@@ -395,7 +398,7 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
         return true;
     });
     w.confirmSelection({12}, false, false);
-    ASSERT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
+    ASSERT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 7);
     w.session.setMapReader([&](MapStore& target, const std::vector<int>& areas, const LoadOptions&, MessageSink&) {
         asked = areas;
         if (!succeed)
@@ -405,16 +408,16 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
         return true;
     });
     w.confirmSelection({13}, false, false);
-    EXPECT_EQ(w.store.line(LineKind::Pref).wordCount(), 7);
+    EXPECT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 7);
 
     succeed = true;
     w.confirmSelection({13, 14}, false, false);
     EXPECT_EQ(asked, (std::vector<int>{13, 14}));
-    EXPECT_EQ(w.store.selectedAreas, (std::vector<int>{13, 14}));
-    EXPECT_EQ(w.store.line(LineKind::Pref).wordCount(), 0);
-    EXPECT_EQ(w.store.line(LineKind::Coast).wordCount(), 7);
-    EXPECT_EQ(w.store.dataDate, 410101);
-    EXPECT_TRUE(w.TkBtn1->isHidden());
+    EXPECT_EQ(w.session.store().selectedAreas, (std::vector<int>{13, 14}));
+    EXPECT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 0);
+    EXPECT_EQ(w.session.store().line(LineKind::Coast).wordCount(), 7);
+    EXPECT_EQ(w.session.store().dataDate, 410101);
+    EXPECT_TRUE(test::child<TTkBtn>(&w, "TkBtn1")->isHidden());
     EXPECT_TRUE(w.session.mapShown());
 }
 
@@ -422,7 +425,7 @@ TEST_F(MainWindowTest, ExitAsksFirstAndCancelKeepsTheProgramRunning)
 {
     window->show();
     dialogs->answer = false;
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(window, "Button2"), Qt::LeftButton);
     ASSERT_EQ(dialogs->asked.size(), 1u);
     EXPECT_EQ(dialogs->asked[0].text, "終了してよろしいですか？　　　");
     EXPECT_EQ(dialogs->asked[0].title, "白地図 Oboro の終了");
@@ -438,37 +441,38 @@ TEST_F(MainWindowTest, ExitAsksFirstAndCancelKeepsTheProgramRunning)
 TEST_F(MainWindowTest, ReadoutButtonSwitchesBetweenLatitudeLongitudeAndMapUnits)
 {
     window->show();
-    QTest::mouseClick(window->Button11, Qt::LeftButton);
+    auto* readout = test::child<QPushButton>(window, "Button11");
+    QTest::mouseClick(readout, Qt::LeftButton);
     EXPECT_TRUE(window->session.measure().readoutInMapUnits());
-    EXPECT_EQ(window->Button11->text(), QStringLiteral("座標値"));
-    EXPECT_EQ(window->Button11->toolTip(), QStringLiteral("経緯度を表示する"));
-    QTest::mouseClick(window->Button11, Qt::LeftButton);
+    EXPECT_EQ(readout->text(), QStringLiteral("座標値"));
+    EXPECT_EQ(readout->toolTip(), QStringLiteral("経緯度を表示する"));
+    QTest::mouseClick(readout, Qt::LeftButton);
     EXPECT_FALSE(window->session.measure().readoutInMapUnits());
-    EXPECT_EQ(window->Button11->text(), QStringLiteral("経緯度"));
-    EXPECT_EQ(window->Button11->toolTip(), QStringLiteral("座標値を表示する"));
+    EXPECT_EQ(readout->text(), QStringLiteral("経緯度"));
+    EXPECT_EQ(readout->toolTip(), QStringLiteral("座標値を表示する"));
 }
 
 TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
 {
-    window->CBNTownBorder->setChecked(true);
+    test::child<QCheckBox>(window, "CBNTownBorder")->setChecked(true);
     EXPECT_TRUE(window->session.isOn(Switch::PreMergerNames));
     EXPECT_TRUE(window->session.isOn(Switch::PreMergerBorders));
-    window->CBNTownBorder->setChecked(false);
+    test::child<QCheckBox>(window, "CBNTownBorder")->setChecked(false);
     EXPECT_FALSE(window->session.isOn(Switch::PreMergerNames));
 
-    window->RBJpeg->setChecked(true);
+    test::child<QRadioButton>(window, "RBJpeg")->setChecked(true);
     EXPECT_TRUE(window->action("MSaveJpeg")->isChecked());
     EXPECT_FALSE(window->action("MSavePng")->isChecked());
     window->action("MSaveBmp")->setChecked(true);
-    EXPECT_TRUE(window->RBBmp->isChecked());
+    EXPECT_TRUE(test::child<QRadioButton>(window, "RBBmp")->isChecked());
 
-    EXPECT_TRUE(window->switches.hokkaidoBorders);
+    EXPECT_TRUE(window->session.switches().hokkaidoBorders);
     window->action("MHokkaido")->setChecked(false);
-    EXPECT_FALSE(window->switches.hokkaidoBorders);
-    EXPECT_TRUE(window->view.wgs);
+    EXPECT_FALSE(window->session.switches().hokkaidoBorders);
+    EXPECT_TRUE(window->session.view().wgs);
     window->action("MWgs")->setChecked(false);
-    EXPECT_FALSE(window->view.wgs);
-    EXPECT_EQ(window->LblDatum->text(), QStringLiteral("旧日本測地系"));
+    EXPECT_FALSE(window->session.view().wgs);
+    EXPECT_EQ(test::child<QLabel>(window, "LblDatum")->text(), QStringLiteral("旧日本測地系"));
     EXPECT_EQ(test::child<QLabel>(window->ken(), "Label6")->text(), QStringLiteral("旧日本測地系"));
 }
 
@@ -492,38 +496,36 @@ TEST_F(MainWindowTest, NewSelectionResetsTheViewAndItsControlsAndAsksForThePrefe
     s.setSwitches({{Switch::GraticuleBelow, false}, {Switch::ScaleBar, true}, {Switch::Graticule, true},
                    {Switch::Legend, true}});
     s.setWhiteBackground(true);
-    ASSERT_EQ(window->view.horizontalMove, 510);
-    ASSERT_EQ(window->view.sizeFactor, 3);
-    ASSERT_TRUE(window->switches.legend);
-    window->workFileName = "a.obr";
+    ASSERT_EQ(window->session.view().horizontalMove, 510);
+    ASSERT_EQ(window->session.view().sizeFactor, 3);
+    ASSERT_TRUE(window->session.switches().legend);
 
     window->prepareNewSelection();
 
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_FALSE(window->switches.drawingEnabled);
+    EXPECT_FALSE(window->session.switches().drawingEnabled);
     EXPECT_FALSE(window->session.mapShown());
     // The view itself goes back to the standard, not only its controls.
-    EXPECT_EQ(window->view.magCount, 1);
-    EXPECT_FLOAT_EQ(window->view.magStep, 1.0f);
-    EXPECT_EQ(window->view.reductionDivisor, 1);
-    EXPECT_EQ(window->view.sizeFactor, 1);
-    EXPECT_FALSE(window->display.whiteBackground);
-    EXPECT_EQ(window->display.BackColor, window->display.SavedBackColor);
-    EXPECT_EQ(window->UpDown1->position(), 1);
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(window->UDHor->position(), 500);
+    EXPECT_EQ(window->session.view().magCount, 1);
+    EXPECT_FLOAT_EQ(window->session.view().magStep, 1.0f);
+    EXPECT_EQ(window->session.view().reductionDivisor, 1);
+    EXPECT_EQ(window->session.view().sizeFactor, 1);
+    EXPECT_FALSE(window->session.display().whiteBackground);
+    EXPECT_EQ(window->session.display().BackColor, window->session.display().SavedBackColor);
+    EXPECT_EQ(test::child<TUpDown>(window, "UpDown1")->position(), 1);
+    EXPECT_EQ(test::child<QLabel>(window, "Label6")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(test::child<TUpDown>(window, "UDHor")->position(), 500);
     EXPECT_TRUE(window->action("MMag10")->isChecked());
     EXPECT_TRUE(window->action("MMove10")->isChecked());
     EXPECT_TRUE(window->action("MReduce1")->isChecked());
     EXPECT_TRUE(window->action("MGridUnder")->isChecked());
-    EXPECT_TRUE(window->RBSize600->isChecked());
-    EXPECT_FALSE(window->CBScale->isChecked());
-    EXPECT_FALSE(window->CBLonLat->isChecked());
-    EXPECT_FALSE(window->CBExp->isChecked());
+    EXPECT_TRUE(test::child<QRadioButton>(window, "RBSize600")->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBScale")->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBLonLat")->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBExp")->isChecked());
     // The label window is not in this build: its controls stay off.
-    EXPECT_FALSE(window->BtnLetter->isEnabled());
-    EXPECT_FALSE(window->CBLabel->isEnabled());
-    EXPECT_TRUE(window->workFileName.isEmpty());
+    EXPECT_FALSE(test::child<QPushButton>(window, "BtnLetter")->isEnabled());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBLabel")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClickOnTheBackgroundIsReportedButNotOneOnAControl)
@@ -532,7 +534,7 @@ TEST_F(MainWindowTest, ClickOnTheBackgroundIsReportedButNotOneOnAControl)
     QSignalSpy spy(window.get(), &TOpen::backgroundClicked);
     QTest::mouseClick(window->controlColumn(), Qt::LeftButton, {}, QPoint(120, 630));
     EXPECT_EQ(spy.count(), 1);
-    QTest::mouseClick(window->Button11, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(window, "Button11"), Qt::LeftButton);
     EXPECT_EQ(spy.count(), 1);
 }
 
@@ -545,40 +547,41 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
         return true;
     });
     window->confirmSelection({13}, false, false);
-    for (QWidget* w : std::initializer_list<QWidget*>{window->CBTownBorder, window->CBNTownBorder, window->CBPrefBorder,
-                                                      window->CBLonLat, window->CBTownName, window->CBCenterMark,
-                                                      window->CBScale, window->UpDown1, window->Button4,
-                                                      window->BtnPaint, window->CBExp, window->CBLabel, window->BtnLetter})
-        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    auto* townBorders = test::child<QCheckBox>(window, "CBTownBorder");
+    auto* prefBorders = test::child<QCheckBox>(window, "CBPrefBorder");
+    for (const char* name : {"CBTownBorder", "CBNTownBorder", "CBPrefBorder", "CBLonLat", "CBTownName", "CBCenterMark",
+                             "CBScale", "UpDown1", "Button4", "BtnPaint", "CBExp", "CBLabel", "BtnLetter"})
+        EXPECT_TRUE(test::child<QWidget>(window, name)->isEnabled()) << name;
     EXPECT_TRUE(window->action("N5")->isEnabled()); // 地図凡例を編集する
-    EXPECT_FALSE(window->CBLabel->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBLabel")->isChecked());
 
     // 市区町村界 off takes the names, 旧 and 湖境界 with it; 都府県界 off takes 市区町村界.
-    window->CBTownBorder->setChecked(false);
-    EXPECT_FALSE(window->CBLake->isEnabled());
-    EXPECT_FALSE(window->CBTownName->isEnabled());
-    EXPECT_FALSE(window->CBTownName->isChecked());
-    EXPECT_FALSE(window->CBNTownBorder->isEnabled());
-    window->CBTownBorder->setChecked(true);
-    EXPECT_TRUE(window->CBLake->isEnabled());
-    window->CBPrefBorder->setChecked(false);
-    EXPECT_FALSE(window->CBTownBorder->isChecked());
-    EXPECT_FALSE(window->CBTownBorder->isEnabled());
-    window->CBPrefBorder->setChecked(true);
-    EXPECT_TRUE(window->CBTownBorder->isEnabled());
+    townBorders->setChecked(false);
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBLake")->isEnabled());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBTownName")->isEnabled());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBTownName")->isChecked());
+    EXPECT_FALSE(test::child<QCheckBox>(window, "CBNTownBorder")->isEnabled());
+    townBorders->setChecked(true);
+    EXPECT_TRUE(test::child<QCheckBox>(window, "CBLake")->isEnabled());
+    prefBorders->setChecked(false);
+    EXPECT_FALSE(townBorders->isChecked());
+    EXPECT_FALSE(townBorders->isEnabled());
+    prefBorders->setChecked(true);
+    EXPECT_TRUE(townBorders->isEnabled());
     // 経緯線(1度) brings its ten-minute lines and degree numbers.
-    window->CBLonLat->setChecked(true);
-    EXPECT_TRUE(window->switches.tenMinuteLines);
-    EXPECT_TRUE(window->switches.degreeNumbers);
+    test::child<QCheckBox>(window, "CBLonLat")->setChecked(true);
+    EXPECT_TRUE(window->session.switches().tenMinuteLines);
+    EXPECT_TRUE(window->session.switches().degreeNumbers);
 
     for (int i = 0; i < 5; ++i)
         window->redraw();
-    EXPECT_EQ(window->LblCount->text(), QString::number(window->session.renderState().drawCount));
-    EXPECT_EQ(window->LblMapping->text(), QStringLiteral("Mapping %1").arg(window->session.renderState().mappingCount));
+    EXPECT_EQ(test::child<QLabel>(window, "LblCount")->text(),
+              QString::number(window->session.renderState().drawCount));
+    EXPECT_EQ(test::child<QLabel>(window, "LblMapping")->text(),
+              QStringLiteral("Mapping %1").arg(window->session.renderState().mappingCount));
     // Tools that are not in this build stay off.
-    for (QWidget* w : std::initializer_list<QWidget*>{window->CBKenName1, window->CBRailLine,
-                                                      window->CBYomi})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (const char* name : {"CBKenName1", "CBRailLine", "CBYomi"})
+        EXPECT_FALSE(test::child<QWidget>(window, name)->isEnabled()) << name;
     EXPECT_FALSE(window->action("N9")->isEnabled()); // name editor not in this build
 }
 
@@ -594,14 +597,14 @@ TEST_F(MainWindowTest, MissingReadmeIsReported)
 TEST_F(MainWindowTest, PicturesOpenTheVersionAndManualWindows)
 {
     window->show();
-    QTest::mouseClick(window->Image1, Qt::LeftButton);
+    QTest::mouseClick(test::child<TImage>(window, "Image1"), Qt::LeftButton);
     TAbout* about = window->aboutWindow();
     EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(about->programDate().toStdString(), window->store.programDate);
+    EXPECT_EQ(about->programDate().toStdString(), window->session.store().programDate);
     QTest::mouseClick(about, Qt::LeftButton); // any click closes it
     EXPECT_FALSE(about->isVisible());
 
-    QTest::mouseClick(window->Image2, Qt::LeftButton);
+    QTest::mouseClick(test::child<TImage>(window, "Image2"), Qt::LeftButton);
     EXPECT_TRUE(window->howToWindow()->isVisible());
     auto* memo = window->howToWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     ASSERT_NE(memo, nullptr);

@@ -55,12 +55,12 @@ protected:
 
 TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
 {
-    EXPECT_TRUE(w->BtnLetter->isEnabled());
-    EXPECT_TRUE(w->CBLabel->isEnabled());
-    w->BtnLetter->click();
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnLetter")->isEnabled());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBLabel")->isEnabled());
+    test::child<QPushButton>(w, "BtnLetter")->click();
     EXPECT_TRUE(letter->isVisible());
     EXPECT_TRUE(test::child<QPushButton>(letter, "BtnClear")->isEnabled());
-    const QImage before = w->canvas.image().copy();
+    const QImage before = w->session.picture().image().copy();
 
     test::child<QRadioButton>(letter, "RBDegrees")->click();
     QLineEdit* lon = test::child<QLineEdit>(letter, "EdLon");
@@ -72,7 +72,7 @@ TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
     test::child<QPushButton>(letter, "BtnPlace")->click();
     ASSERT_EQ(w->session.labels().table().count(), 1);
     EXPECT_TRUE(dialogs->shown.empty());
-    EXPECT_TRUE(w->CBLabel->isChecked());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBLabel")->isChecked());
     EXPECT_TRUE(test::child<QCheckBox>(letter, "CBShow")->isChecked());
     EXPECT_EQ(test::child<QLabel>(letter, "LblCount")->text(), QStringLiteral("1"));
     EXPECT_EQ(test::child<QLabel>(letter, "LblStatus")->text(), QStringLiteral("ラベルを記入"));
@@ -81,17 +81,17 @@ TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
 
     // On the shown picture: the mark centred on the point, the text after it, navy.
     const LabelRow& r = w->session.labels().table().row(0);
-    const QPoint p = MapToPixel(w->view, r.x, r.y);
+    const QPoint p = MapToPixel(w->session.view(), r.x, r.y);
     const QRect around(p.x() - 6, p.y() - 6, 90, 20);
     EXPECT_EQ(count(before, kDefaultLabelColor, around), 0);
-    const QPixmap shown = w->MapImage->pixmap();
+    const QPixmap shown = test::child<QLabel>(w, "MapImage")->pixmap();
     EXPECT_GT(count(shown.toImage(), kDefaultLabelColor, around), 20);
 
     // In the saved 1800-pixel picture, three times as far from the corner.
-    w->RBSize1800->click();
-    ASSERT_EQ(w->view.imageSide, 1800);
+    test::child<QRadioButton>(w, "RBSize1800")->click();
+    ASSERT_EQ(w->session.view().imageSide, 1800);
     const QImage saved = w->session.drawPicture(1800);
-    const QPoint q = MapToPixel(w->view, r.x, r.y);
+    const QPoint q = MapToPixel(w->session.view(), r.x, r.y);
     EXPECT_NEAR(q.x(), 3 * p.x(), 4);
     EXPECT_GT(count(saved, kDefaultLabelColor, QRect(q.x() - 6, q.y() - 6, 90, 20)), 20);
 
@@ -133,8 +133,8 @@ TEST_F(LabelFlow, RowOperationsAndTheLabelsInViewList)
     w->mapPress(300, 320, Qt::LeftButton);
     w->mapRelease(300, 320);
     const LabelRow& moved = w->session.labels().table().row(1);
-    EXPECT_EQ(MapToPixel(w->view, moved.x, moved.y), QPoint(300, 320));
-    EXPECT_GT(count(w->canvas.image(), 65280, QRect(298, 318, 40, 16)), 5);
+    EXPECT_EQ(MapToPixel(w->session.view(), moved.x, moved.y), QPoint(300, 320));
+    EXPECT_GT(count(w->session.picture().image(), 65280, QRect(298, 318, 40, 16)), 5);
 
     // Labels in view: both; 非表示設定 hides both in the table.
     test::child<QPushButton>(letter, "BtnInView")->click();
@@ -144,16 +144,16 @@ TEST_F(LabelFlow, RowOperationsAndTheLabelsInViewList)
     test::child<QPushButton>(list, "BtnHideAll")->click();
     EXPECT_EQ(test::child<QPushButton>(list, "BtnHideAll")->text(), QStringLiteral("表示設定"));
     EXPECT_FALSE(w->session.labels().table().row(0).shown);
-    EXPECT_EQ(count(w->canvas.image(), 65280, QRect(298, 318, 40, 16)), 0);
+    EXPECT_EQ(count(w->session.picture().image(), 65280, QRect(298, 318, 40, 16)), 0);
 
     // The main window's ラベル hides and shows all labels.
     test::child<QPushButton>(list, "BtnHideAll")->click();
-    w->CBLabel->click();
+    test::child<QCheckBox>(w, "CBLabel")->click();
     EXPECT_FALSE(w->session.switches().labels);
     EXPECT_FALSE(test::child<QCheckBox>(letter, "CBShow")->isChecked());
-    EXPECT_EQ(count(w->canvas.image(), 65280, QRect(298, 318, 40, 16)), 0);
-    w->CBLabel->click();
-    EXPECT_GT(count(w->canvas.image(), 65280, QRect(298, 318, 40, 16)), 5);
+    EXPECT_EQ(count(w->session.picture().image(), 65280, QRect(298, 318, 40, 16)), 0);
+    test::child<QCheckBox>(w, "CBLabel")->click();
+    EXPECT_GT(count(w->session.picture().image(), 65280, QRect(298, 318, 40, 16)), 5);
 
     // Saved, then the table cleared.
     const QString saved = dir.filePath("out.lbl");

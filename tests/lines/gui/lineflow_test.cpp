@@ -50,7 +50,10 @@ protected:
             return unsavedAnswer;
         };
     }
-    QImage shown() const { return w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shown() const
+    {
+        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     static long routePixels(const QImage& img)
     {
         long n = 0;
@@ -62,7 +65,7 @@ protected:
     // Draws a route of three points with a filled arrow through the window.
     void drawRoute()
     {
-        w->BtnLine->click();
+        test::child<QPushButton>(w, "BtnLine")->click();
         ASSERT_TRUE(lines->isVisible());
         test::child<QPushButton>(lines, "Button12")->click();     // colour
         test::child<TUpDown>(lines, "UpDown2")->stepUp();     // size 2
@@ -89,9 +92,9 @@ protected:
 
 TEST_F(LineFlow, RouteWithArrowIsSavedClearedAndReadBack)
 {
-    EXPECT_FALSE(w->BtnLine->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(w, "BtnLine")->isEnabled());
     selectKanagawa();
-    EXPECT_TRUE(w->BtnLine->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w, "BtnLine")->isEnabled());
     EXPECT_TRUE(w->action("N16")->isEnabled());
     const QImage plain = shown();
     drawRoute();
@@ -190,15 +193,15 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     selectKanagawa();
     // A line across the whole map through Yamakita's name position, shown as a border.
     QPoint name;
-    for (const NameEntry& e : w->store.commonNames.entries)
+    for (const NameEntry& e : w->session.store().commonNames.entries)
         if (e.name == "山北町")
-            name = MapToPixel(w->view, e.x, e.y);
+            name = MapToPixel(w->session.view(), e.x, e.y);
     LineData cut;
-    cut.points = {PixelToDataUnits(w->view, 0, name.y()), PixelToDataUnits(w->view, 599, name.y())};
+    cut.points = {PixelToDataUnits(w->session.view(), 0, name.y()), PixelToDataUnits(w->session.view(), 599, name.y())};
     CollectingSink sink;
     savePath = (folder.path() + "/cut.adl").toStdString();
     ASSERT_TRUE(writeLineFile(savePath, cut, sink));
-    w->BtnLine->click();
+    test::child<QPushButton>(w, "BtnLine")->click();
     test::child<QPushButton>(lines, "BtnFile")->click();
     test::child<QCheckBox>(lines, "CheckBox4")->click();
     EXPECT_TRUE(w->session.lines().displayed().paintBorder);
@@ -206,8 +209,8 @@ TEST_F(LineFlow, PaintStopsAtBorderLines)
     w->session.paint().selectSlot(2);
     w->mapPress(name.x(), name.y() - 12, Qt::LeftButton);
     const Color paint = w->session.paint().palette().colors[2];
-    EXPECT_EQ(w->canvas.pixel(name.x(), name.y() - 12), paint);
-    EXPECT_NE(w->canvas.pixel(name.x(), name.y() + 12), paint);
+    EXPECT_EQ(w->session.picture().pixel(name.x(), name.y() - 12), paint);
+    EXPECT_NE(w->session.picture().pixel(name.x(), name.y() + 12), paint);
 }
 
 } // namespace

@@ -34,15 +34,15 @@ class ReadingsFlow : public test::MainWindowFlow {
 protected:
     QPoint namePixel(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
-                return MapToPixel(w->view, e.x, e.y);
+                return MapToPixel(w->session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }
     long kanaPixels() const
     {
-        const QImage img = w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage img = test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         long n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -55,13 +55,14 @@ protected:
 
 TEST_F(ReadingsFlow, ReadingsBoxShowsTheWindowTheHoverAndTheReadingsMap)
 {
-    EXPECT_FALSE(w->CBYomi->isEnabled());
+    auto* readingsBox = test::child<QCheckBox>(w, "CBYomi");
+    EXPECT_FALSE(readingsBox->isEnabled());
     selectKanagawa();
-    if (w->CBMainDoubleName->isChecked())
-        w->CBMainDoubleName->click();
-    ASSERT_TRUE(w->CBYomi->isEnabled());
+    if (test::child<QCheckBox>(w, "CBMainDoubleName")->isChecked())
+        test::child<QCheckBox>(w, "CBMainDoubleName")->click();
+    ASSERT_TRUE(readingsBox->isEnabled());
     w->session.setDisplayColor(&DisplayState::KanaFontColor, kKana);
-    w->CBYomi->click();
+    readingsBox->click();
     TYomi* yomi = w->readingsWindow();
     ASSERT_TRUE(w->session.switches().readings);
     EXPECT_TRUE(yomi->isVisible());
@@ -83,9 +84,9 @@ TEST_F(ReadingsFlow, ReadingsBoxShowsTheWindowTheHoverAndTheReadingsMap)
     EXPECT_EQ(kanaPixels(), 0);
 
     // 市区町村名 off takes 読み with it, and closes its window.
-    w->CBTownName->click();
-    EXPECT_FALSE(w->CBYomi->isChecked());
-    EXPECT_FALSE(w->CBYomi->isEnabled());
+    test::child<QCheckBox>(w, "CBTownName")->click();
+    EXPECT_FALSE(readingsBox->isChecked());
+    EXPECT_FALSE(readingsBox->isEnabled());
     EXPECT_FALSE(yomi->isVisible());
 }
 

@@ -42,9 +42,9 @@ protected:
     // A mouse event on the map picture, as the window gets it.
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
     {
-        QMouseEvent e(type, QPointF(at), w->MapImage->mapToGlobal(QPointF(at)),
+        QMouseEvent e(type, QPointF(at), test::child<QLabel>(w, "MapImage")->mapToGlobal(QPointF(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(w->MapImage, &e);
+        QApplication::sendEvent(test::child<QLabel>(w, "MapImage"), &e);
     }
     // Every pixel of the column x from y1 to y2 (excluded) has the colour.
     static bool column(const QImage& img, int x, int y1, int y2, Color c)
@@ -59,14 +59,15 @@ protected:
 
 TEST_F(LegendFlow, LegendBoxDrawsTheLegendAndOpensItsWindow)
 {
-    ASSERT_TRUE(w->CBExp->isEnabled());
+    auto* legendBox = test::child<QCheckBox>(w, "CBExp");
+    ASSERT_TRUE(legendBox->isEnabled());
     ASSERT_TRUE(w->action("N5")->isEnabled());
-    const QImage before = w->canvas.image();
-    w->CBExp->setChecked(true);
+    const QImage before = w->session.picture().image();
+    legendBox->setChecked(true);
     EXPECT_TRUE(w->legendWindow()->isVisible());
     EXPECT_EQ(w->legendWindow()->windowTitle(), QStringLiteral("　地図凡例編集"));
     // The box from (45, 45) to (105 + T, 126): black frame, white inside.
-    const QImage& img = w->canvas.image();
+    const QImage& img = w->session.picture().image();
     EXPECT_EQ(w->session.legend().box().topLeft(), QPoint(45, 45));
     EXPECT_EQ(w->session.legend().box().bottom(), 125);
     EXPECT_TRUE(column(img, 45, 46, 125, kBlack));
@@ -76,14 +77,14 @@ TEST_F(LegendFlow, LegendBoxDrawsTheLegendAndOpensItsWindow)
         EXPECT_EQ(pixelOf(img, 70, 68 + 18 * r + 7), kStandardPaintColors[r]) << r;
 
     // Unchecked: the map as it was.
-    w->CBExp->setChecked(false);
-    EXPECT_EQ(w->canvas.image(), before);
+    legendBox->setChecked(false);
+    EXPECT_EQ(w->session.picture().image(), before);
     EXPECT_FALSE(w->session.legend().grabbable(w->session.legend().box().center()));
 }
 
 TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
 {
-    w->CBExp->setChecked(true);
+    test::child<QCheckBox>(w, "CBExp")->setChecked(true);
     const QSize size = w->session.legend().box().size();
     mouse(QEvent::MouseButtonPress, QPoint(60, 60), Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(200, 250), Qt::LeftButton);
@@ -105,7 +106,7 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
     const QRect box = w->session.legend().box();
     EXPECT_EQ(box.topLeft(), QPoint(300, 350));
     EXPECT_EQ(box.size(), size);
-    const QImage& img = w->canvas.image();
+    const QImage& img = w->session.picture().image();
     EXPECT_TRUE(column(img, 300, 351, box.bottom(), kBlack));
     EXPECT_TRUE(column(img, 303, 353, box.bottom() - 2, kWhite));
 
@@ -135,7 +136,7 @@ TEST_F(LegendFlow, WindowControlsFilesAndThePaintPalette)
     test::child<QPushButton>(w->paintWindow(), "BtnLegend")->click();
     THanrei* h = w->legendWindow();
     ASSERT_TRUE(h->isVisible());
-    EXPECT_TRUE(w->CBExp->isChecked());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "CBExp")->isChecked());
     EXPECT_EQ(test::child<QSpinBox>(h, "UDCount")->value(), 8);
     EXPECT_EQ(w->session.legend().settings().rows[1].pattern, 6);
     for (int r = 0; r < kLegendRows; ++r)

@@ -37,9 +37,9 @@ protected:
     }
     QPoint pixelOf(const std::string& name) const
     {
-        for (const NameEntry& e : w->store.commonNames.entries)
+        for (const NameEntry& e : w->session.store().commonNames.entries)
             if (e.name == name)
-                return MapToPixel(w->view, e.x, e.y);
+                return MapToPixel(w->session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }
@@ -51,7 +51,7 @@ protected:
 TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPicture)
 {
     // Paint 鎌倉市 by clicking, save the paint, start again: the file brings it back.
-    w->BtnPaint->click();
+    test::child<QPushButton>(w, "BtnPaint")->click();
     ASSERT_TRUE(paint->isVisible());
     EXPECT_FALSE(test::child<QPushButton>(paint, "BtnSave")->isEnabled());
     EXPECT_TRUE(test::child<QCheckBox>(paint, "CBNamePaint")->isEnabled());
@@ -69,15 +69,17 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
     const Color slot = w->session.paint().palette().colors[6];
     test::child<QPushButton>(w->ken(), "Button1")->click(); // the same selection again: no paint
     EXPECT_EQ(w->session.paint().records().count(), 0);
-    EXPECT_NE(w->canvas.image().pixel(kamakura), toPixel(slot));
+    EXPECT_NE(w->session.picture().image().pixel(kamakura), toPixel(slot));
     w->session.paint().applyColorSet(2);
     test::child<QPushButton>(paint, "BtnLoad")->click();
     EXPECT_EQ(w->session.paint().records().count(), 1);
     EXPECT_EQ(test::child<QLabel>(paint, "LblPaint")->text(), QStringLiteral("1"));
     EXPECT_EQ(test::child<QLabel>(paint, "LblFile")->text(), QStringLiteral("kamakura.pnt"));
     EXPECT_EQ(w->session.paint().palette().colors[6], slot);
-    EXPECT_EQ(w->canvas.image().pixel(kamakura), toPixel(slot));
-    EXPECT_EQ(w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura), toPixel(slot))
+    EXPECT_EQ(w->session.picture().image().pixel(kamakura), toPixel(slot));
+    EXPECT_EQ(
+        test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura),
+        toPixel(slot))
         << "the shown picture";
 
     MapExport what;
@@ -95,7 +97,7 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
 
 TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
 {
-    w->BtnPaint->click();
+    test::child<QPushButton>(w, "BtnPaint")->click();
     EXPECT_FALSE(test::child<QComboBox>(paint, "CmbNames")->isEnabled());
     test::child<QCheckBox>(paint, "CBNamePaint")->click();
     ASSERT_TRUE(test::child<QComboBox>(paint, "CmbNames")->isEnabled());
@@ -104,7 +106,7 @@ TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
     test::child<QComboBox>(paint, "CmbNames")->setEditText(QStringLiteral("鎌倉市"));
     test::child<QPushButton>(paint, "BtnNameRun")->click();
     EXPECT_EQ(w->session.paint().records().count(), 1);
-    EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[1]));
+    EXPECT_EQ(w->session.picture().image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[1]));
     test::child<QPushButton>(paint, "BtnEnd")->click();
     EXPECT_FALSE(test::child<QCheckBox>(paint, "CBNamePaint")->isChecked());
 
@@ -117,8 +119,8 @@ TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_NE(dialogs->shown[0].text.find("5 行目 架空市（市区町村名が見つかりません）"), std::string::npos);
     EXPECT_NE(dialogs->shown[1].text.find("3  126,667～170,000"), std::string::npos) << dialogs->shown[1].text;
-    EXPECT_EQ(w->canvas.image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[2]));
-    EXPECT_EQ(w->canvas.image().pixel(pixelOf("三浦市")), toPixel(w->session.paint().palette().colors[0]));
+    EXPECT_EQ(w->session.picture().image().pixel(pixelOf("鎌倉市")), toPixel(w->session.paint().palette().colors[2]));
+    EXPECT_EQ(w->session.picture().image().pixel(pixelOf("三浦市")), toPixel(w->session.paint().palette().colors[0]));
 }
 
 } // namespace

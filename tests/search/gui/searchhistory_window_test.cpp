@@ -66,22 +66,25 @@ protected:
     // first place.
     void searchFor(const char* typed)
     {
-        w->ComboBox1->setEditText(QString::fromUtf8(typed));
+        test::child<QComboBox>(w, "ComboBox1")->setEditText(QString::fromUtf8(typed));
         QTimer::singleShot(0, w.get(), [this] {
             if (w->choiceWindow()->isVisible() && w->choiceWindow()->itemCount() > 0)
                 test::child<QRadioButton>(w->choiceWindow(), "Item0")->click();
         });
-        w->Button9->click();
+        test::child<QPushButton>(w, "Button9")->click();
     }
     QStringList items() const
     {
         QStringList out;
-        for (int i = 0; i < w->ComboBox1->count(); ++i)
-            out << w->ComboBox1->itemText(i);
+        for (int i = 0; i < test::child<QComboBox>(w, "ComboBox1")->count(); ++i)
+            out << test::child<QComboBox>(w, "ComboBox1")->itemText(i);
         return out;
     }
     std::string historyFile() const { return test::readFileBytes(programPath(kHistoryFileName)); }
-    QImage picture() const { return w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage picture() const
+    {
+        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     QTemporaryDir folder;
     std::shared_ptr<QuietDialogs> dialogs;
@@ -97,7 +100,7 @@ TEST_F(SearchHistoryWindow, FiveSearchesAreKeptNewestFirstAcrossARestart)
     for (const char* n : {"八王子市", "横須賀市", "町田市", "鎌倉市", "立川市"})
         searchFor(n);
     EXPECT_EQ(items(), kFiveNewestFirst);
-    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("立川市")); // the typed text stays
+    EXPECT_EQ(test::child<QComboBox>(w, "ComboBox1")->currentText(), QStringLiteral("立川市")); // the typed text stays
     // Searching one of them again leaves the list as it is.
     searchFor("町田市");
     EXPECT_EQ(items(), kFiveNewestFirst);
@@ -124,7 +127,7 @@ TEST_F(SearchHistoryWindow, RightClickMenuAndMainMenuEditTheList)
     for (const char* n : {"八王子市", "横須賀市", "町田市", "鎌倉市", "立川市"})
         searchFor(n);
     // この市区町村名を削除する: the entry the box shows, after the question; the rest sorted.
-    w->ComboBox1->setEditText(QStringLiteral("町田市"));
+    test::child<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("町田市"));
     dialogs->answer = false;
     w->action("N7")->trigger();
     EXPECT_EQ(items(), kFiveNewestFirst);
@@ -136,7 +139,7 @@ TEST_F(SearchHistoryWindow, RightClickMenuAndMainMenuEditTheList)
     EXPECT_EQ(items(), (QStringList{"横須賀市", "鎌倉市", "八王子市", "立川市"}));
     EXPECT_EQ(historyFile(), utf8ToSjis("横須賀市\r\n鎌倉市\r\n八王子市\r\n立川市\r\n").value());
     // A text that is no entry: nothing is asked.
-    w->ComboBox1->setEditText(QStringLiteral("市区町村名"));
+    test::child<QComboBox>(w, "ComboBox1")->setEditText(QStringLiteral("市区町村名"));
     w->action("N7")->trigger();
     EXPECT_EQ(dialogs->asked.size(), 2u);
 
@@ -193,18 +196,19 @@ TEST_F(SearchHistoryWindow, ABadHistoryFileKeepsItsGoodLines)
 
 TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
 {
-    ASSERT_TRUE(w->CBTownPaint->isEnabled());
-    w->CBTownPaint->click();
-    ASSERT_TRUE(w->switches.searchPaint);
+    auto* searchPaintBox = test::child<QCheckBox>(w, "CBTownPaint");
+    ASSERT_TRUE(searchPaintBox->isEnabled());
+    searchPaintBox->click();
+    ASSERT_TRUE(w->session.switches().searchPaint);
     searchFor("府中市"); // in 東京 and 広島: the choice window takes 東京
-    ASSERT_EQ(w->store.selectedAreas, std::vector<int>{12});
+    ASSERT_EQ(w->session.store().selectedAreas, std::vector<int>{12});
     EXPECT_EQ(items(), QStringList{"府中市"});
     // Names and the centre mark are drawn over the fills: without them both pictures show
     // the fills alone.
-    w->CBTownName->click();
-    ASSERT_FALSE(w->switches.townNames);
-    ASSERT_FALSE(w->switches.centreMark);
-    const Color colour = w->display.TownPaintColor;
+    test::child<QCheckBox>(w, "CBTownName")->click();
+    ASSERT_FALSE(w->session.switches().townNames);
+    ASSERT_FALSE(w->session.switches().centreMark);
+    const Color colour = w->session.display().TownPaintColor;
     const QImage painted = picture();
     long n = 0;
     for (int y = 0; y < painted.height(); ++y)
@@ -214,13 +218,13 @@ TEST_F(SearchHistoryWindow, SearchPaintFillsTheSearchedMunicipalityAlone)
 
     // Off: the plain map. Filling 府中市's name records on it with the paint tool's fill
     // gives exactly the picture the search paint drew.
-    w->CBTownPaint->click();
-    ASSERT_FALSE(w->switches.searchPaint);
-    Canvas filled = w->canvas;
-    for (const NameEntry& e : w->store.commonNames.entries)
+    searchPaintBox->click();
+    ASSERT_FALSE(w->session.switches().searchPaint);
+    Canvas filled = w->session.picture();
+    for (const NameEntry& e : w->session.store().commonNames.entries)
         if (e.name == "府中市") {
-            const QPoint p = MapToPixel(w->view, e.x, e.y);
-            regionFill(filled, p.x(), p.y(), colour, 0, FillTarget(filled, w->display, p.x(), p.y()));
+            const QPoint p = MapToPixel(w->session.view(), e.x, e.y);
+            regionFill(filled, p.x(), p.y(), colour, 0, FillTarget(filled, w->session.display(), p.x(), p.y()));
         }
     EXPECT_EQ(filled.image().convertToFormat(QImage::Format_RGB32), painted);
     EXPECT_TRUE(dialogs->shown.empty());

@@ -53,19 +53,23 @@ protected:
         ASSERT_TRUE(palette);
         palette->chooseColor = [](Color) { return std::optional<Color>(kInk); };
     }
-    QImage shown() const { return w->MapImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shown() const
+    {
+        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     TPagesDlg* palette = nullptr;
 };
 
 TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
 {
-    EXPECT_FALSE(w->BtnMark->isEnabled());
+    auto* markButton = test::child<QPushButton>(w, "BtnMark");
+    EXPECT_FALSE(markButton->isEnabled());
     EXPECT_FALSE(w->action("MKigou")->isEnabled());
     selectKanagawa();
-    EXPECT_TRUE(w->BtnMark->isEnabled());
+    EXPECT_TRUE(markButton->isEnabled());
     EXPECT_TRUE(w->action("MPalette")->isEnabled());
-    w->BtnMark->click();
+    markButton->click();
     EXPECT_TRUE(palette->isVisible());
     test::child<QPushButton>(palette, "BtnColor")->click();
     auto* shrine = test::child<QToolButton>(palette, "Symbol113");
@@ -73,8 +77,9 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     EXPECT_EQ(shrine->toolTip(), QStringLiteral("神社"));
     ASSERT_TRUE(w->session.symbols().stampingArmed());
     // The map cursor is the symbol, its hot spot at the top left.
-    EXPECT_EQ(w->MapImage->cursor().hotSpot(), QPoint(0, 0));
-    EXPECT_EQ(w->MapImage->cursor().pixmap().size(), QSize(32, 32));
+    auto* mapImage = test::child<QLabel>(w, "MapImage");
+    EXPECT_EQ(mapImage->cursor().hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(mapImage->cursor().pixmap().size(), QSize(32, 32));
 
     const QPoint click(280, 300);
     w->mapPress(click.x(), click.y(), Qt::LeftButton);
@@ -104,13 +109,13 @@ TEST_F(SymbolFlow, AClickOnKanagawaStampsTheSymbolInTheShownAndTheSavedPicture)
     test::child<QPushButton>(palette, "BtnClose")->click();
     EXPECT_FALSE(palette->isVisible());
     EXPECT_NE(w->session.armedTool(), MouseToolId::Stamp);
-    EXPECT_EQ(w->MapImage->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(mapImage->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(SymbolFlow, StampsGoToAFileAndComeBackFromIt)
 {
     selectKanagawa();
-    w->BtnMark->click();
+    test::child<QPushButton>(w, "BtnMark")->click();
     test::child<QPushButton>(palette, "BtnColor")->click();
     test::child<QToolButton>(palette, "Symbol200")->click();
     test::child<QCheckBox>(palette, "CBStandard")->click(); // 小 14
@@ -148,7 +153,7 @@ TEST_F(SymbolFlow, StampsGoToAFileAndComeBackFromIt)
 TEST_F(SymbolFlow, LongitudeAndLatitudeStampAtThatPlace)
 {
     selectKanagawa();
-    w->BtnMark->click();
+    test::child<QPushButton>(w, "BtnMark")->click();
     test::child<QToolButton>(palette, "Symbol104")->click();
     EXPECT_FALSE(test::child<QPushButton>(palette, "BtnPlace")->isEnabled());
     test::child<QCheckBox>(palette, "CBPosition")->click();
@@ -165,7 +170,7 @@ TEST_F(SymbolFlow, LongitudeAndLatitudeStampAtThatPlace)
 TEST_F(SymbolFlow, TheDisableButtonStopsStampingWithItsMessage)
 {
     selectKanagawa();
-    w->BtnMark->click();
+    test::child<QPushButton>(w, "BtnMark")->click();
     test::child<QToolButton>(palette, "Symbol101")->click();
     test::child<QPushButton>(palette, "BtnDisable")->click();
     EXPECT_EQ(test::child<QPushButton>(palette, "BtnDisable")->text(), QStringLiteral("有効"));
