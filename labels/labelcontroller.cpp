@@ -142,35 +142,14 @@ bool LabelController::place()
         break;
     }
     }
-    LabelRow r;
-    r.x = x;
-    r.y = y;
-    r.text = kNewLabelText;
-    r.size = c.newSize;
-    r.color = c.color;
-    table_.append(r);
     c.saveEnabled = c.clearEnabled = true;
-    c.editRow = table_.count() - 1;
-    c.status = kLabelStatusType;
-    c.changed = true;
-    showDrawn();
-    emit changed();
+    appendNewLabel(QPoint(x, y));
     return true;
 }
 
-bool LabelController::placeAt(int px, int py)
+void LabelController::appendNewLabel(QPoint at)
 {
     LabelControls& c = controls_;
-    if (!placing())
-        return false;
-    map_.disarmTool(MouseToolId::LabelPlace);
-    if (table_.count() >= kLabelCapacity) {
-        map_.messages().show(tableFullText(), kLabelCountTitle, MessageIcon::Exclamation);
-        emit changed();
-        return false;
-    }
-    // The point of the data that is drawn on the clicked pixel (datum shift undone).
-    const QPoint at = PixelToDataUnits(map_.view(), px, py);
     LabelRow r;
     r.x = at.x();
     r.y = at.y();
@@ -183,6 +162,20 @@ bool LabelController::placeAt(int px, int py)
     c.changed = true;
     showDrawn();
     emit changed();
+}
+
+bool LabelController::placeAt(int px, int py)
+{
+    if (!placing())
+        return false;
+    map_.disarmTool(MouseToolId::LabelPlace);
+    if (table_.count() >= kLabelCapacity) {
+        map_.messages().show(tableFullText(), kLabelCountTitle, MessageIcon::Exclamation);
+        emit changed();
+        return false;
+    }
+    // The point of the data that is drawn on the clicked pixel (datum shift undone).
+    appendNewLabel(PixelToDataUnits(map_.view(), px, py));
     return true;
 }
 

@@ -111,6 +111,8 @@ signals:
     void centreRequested(QPoint pixel);
 
 private:
+    // A new label at a point of the data, in the typing state, drawn and announced.
+    void appendNewLabel(QPoint at);
     // The map's label tools follow the pending move.
     void followMove();
     // The labels go on, and the picture shows what changed in them either way.

@@ -72,12 +72,14 @@ public: // the controls are called from the table of the test
         for (auto [name, s] : boxes) {
             QCheckBox* b = mainBox(name);
             EXPECT_EQ(b->isChecked(), w->session.isOn(s)) << what << ": " << name;
-            if (!w->session.painting())
+            if (!w->session.painting()) {
                 EXPECT_FALSE(b->isChecked() && !b->isEnabled()) << what << ": " << name << " checked and disabled";
+            }
         }
         // 読み off closes its window.
-        if (!w->session.isOn(Switch::Readings))
+        if (!w->session.isOn(Switch::Readings)) {
             EXPECT_FALSE(readingsWindow()->isVisible()) << what;
+        }
     }
 };
 
