@@ -3,7 +3,9 @@
 #include "support/mainwindowflow.h"
 #include "support/widgets.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QWidget>
 
@@ -110,6 +112,19 @@ TEST_F(KeptState, TheSubprefectureBordersAreOneSwitchForMenuAndSettings)
     child<QPushButton>(settings, "Button8")->click(); // 決　定
     EXPECT_FALSE(w->session.isOn(Switch::HokkaidoBorders));
     EXPECT_FALSE(w->action("MHokkaido")->isChecked());
+}
+
+// The settings window's 縮小率 is the view's reduction, drawn once.
+TEST_F(KeptState, SettingsReductionDrawsOnce)
+{
+    mainButton("Button7")->click(); // 表示設定
+    QWidget* settings = w->findChild<QWidget*>(QStringLiteral("TSettei"));
+    QButtonGroup* reduction = child<QButtonGroup>(settings, "RadioGroup1");
+    QSignalSpy drawings(&w->session, &MapContext::drawn);
+    reduction->button(1)->click(); // 1/2
+    EXPECT_EQ(w->session.view().reductionDivisor, 2);
+    EXPECT_EQ(drawings.count(), 1);
+    EXPECT_EQ(w->session.picture().width(), 300);
 }
 
 } // namespace
