@@ -3,14 +3,16 @@
 # Extra arguments are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
+scripts/setup.sh --build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target oboro
 
 # The program writes beside its data (configuration, history, log), so it runs in a
 # user program folder seeded from data/ on first run, never in this checkout.
 for a in "$@"; do
-  [ "$a" = "--folder" ] && exec build/oboro "$@"
+  case "$a" in
+    --folder | --folder=*) exec build/oboro "$@" ;;
+  esac
 done
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/oboro"
 mkdir -p "$folder"

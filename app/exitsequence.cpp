@@ -33,6 +33,16 @@ Message clearClipboardQuestion()
                    MessageIcon::Question};
 }
 
+Message unsavedWorkQuestion(const std::vector<std::string>& kinds)
+{
+    std::string list;
+    for (const std::string& k : kinds)
+        list += (list.empty() ? "" : "・") + k;
+    return Message{"保存されていない作業があります（" + list +
+                       "）。\n地図画像に保存して終了しますか？\n\n破棄すると作業は失われます。",
+                   "白地図 Oboro の終了", MessageIcon::Question};
+}
+
 ExitOutcome ExitProgram(const ExitHooks& hooks, MessageSink& sink)
 {
     const auto ask = [&](const Message& m) { return hooks.ask ? hooks.ask(m) : true; };
@@ -41,7 +51,10 @@ ExitOutcome ExitProgram(const ExitHooks& hooks, MessageSink& sink)
 
     if (hooks.unsavedMapLine && hooks.unsavedMapLine() && !ask(unsavedMapLineQuestion()))
         return ExitOutcome::Cancelled;
-    if (!ask(exitQuestion()))
+    const WorkSettled work = hooks.settleUnsavedWork ? hooks.settleUnsavedWork() : WorkSettled::NoneUnsaved;
+    if (work == WorkSettled::Cancelled)
+        return ExitOutcome::Cancelled;
+    if (work == WorkSettled::NoneUnsaved && !ask(exitQuestion()))
         return ExitOutcome::Cancelled;
     if (hooks.clipboardUsed && hooks.clipboardUsed() && ask(clearClipboardQuestion()) && hooks.clearClipboard)
         hooks.clearClipboard();

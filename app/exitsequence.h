@@ -21,6 +21,16 @@ const std::vector<std::string>& exitTemporaryFiles();
 Message unsavedMapLineQuestion();
 Message exitQuestion();
 Message clearClipboardQuestion();
+// The question about unsaved work (paint, labels, …: the kinds given), answered with
+// 保存 / 破棄 / キャンセル.
+Message unsavedWorkQuestion(const std::vector<std::string>& kinds);
+
+// How the user settled unsaved work before the exit.
+enum class WorkSettled {
+    NoneUnsaved, // nothing to ask about
+    Kept,        // saved, or discarded on purpose: the exit goes on without asking again
+    Cancelled,   // the exit stops
+};
 
 struct ExitHooks {
     // Program folder the data files are under (empty: programFolder()).
@@ -29,6 +39,8 @@ struct ExitHooks {
     std::function<bool(const Message&)> ask;
     // True when the map line editor holds more than one point of an unsaved new line.
     std::function<bool()> unsavedMapLine;
+    // Asks about unsaved work on the map and saves it when asked to (empty: none).
+    std::function<WorkSettled()> settleUnsavedWork;
     // True when a map picture was copied to the clipboard during the run.
     std::function<bool()> clipboardUsed;
     std::function<void()> clearClipboard;
@@ -53,7 +65,9 @@ enum class ExitOutcome {
 };
 
 // Runs the exit sequence:
-//  1. unsaved map line question, 2. exit question (Cancel stops, nothing changes),
+//  1. unsaved map line question, then the unsaved work question (保存 / 破棄 settle it
+//     and stand for the exit question; キャンセル stops),
+//  2. exit question (Cancel stops, nothing changes),
 //  3. clipboard question (OK clears it), 4. removal of the temporary files,
 //  5. the search history, 6. the configuration file, 7. closing the main window,
 //  8. closing the log, 9. putting back the newest boundary edition.

@@ -1,8 +1,11 @@
+#include "app/commandline.h"
+#include "app/gui/shellwindows.h"
 #include "app/gui/topen.h"
 #include "app/programinfo.h"
 #include "app/qttranslations.h"
 #include "app/rendercommand.h"
 #include "app/startup.h"
+#include "app/userfolder.h"
 #include "common/canvas.h"
 #include "common/log.h"
 #include "common/paths.h"
@@ -54,13 +57,25 @@ void quietPlatformStart(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv)
 {
-    // The headless render command needs no window: it runs before any widget exists.
-    if (argc > 1 && std::strcmp(argv[1], "render") == 0)
-        return oboro::renderCommandMain(argc, argv);
-    // --help and --version answer without a display.
-    if (const auto text = oboro::informationRequest(argc, argv)) {
-        std::fputs(text->c_str(), stdout);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const oboro::CommandLine line = oboro::parseCommandLine(args);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "oboro: %s (使い方は oboro --help)\n", line.error.c_str());
+        return oboro::kBadCommandLine;
+    }
+    switch (line.mode) {
+    case oboro::ProgramMode::Render:
+        // The headless render command needs no window: it runs before any widget exists.
+        return oboro::renderCommandMain(argc, argv, line.renderArgs);
+    case oboro::ProgramMode::Help: // --help and --version answer without a display
+        std::fputs(oboro::programUsage().c_str(), stdout);
         return 0;
+    case oboro::ProgramMode::Version:
+        std::fputs(oboro::programVersionText().c_str(), stdout);
+        return 0;
+    case oboro::ProgramMode::Window: break;
     }
     const std::string noDisplay = oboro::displayProblem([](const char* name) {
         const char* v = std::getenv(name);
@@ -77,15 +92,33 @@ int main(int argc, char** argv)
     // Qt's own dialogs and buttons in Japanese, whatever the system locale.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     oboro::installJapaneseQtTranslations(app);
-    QApplication::setApplicationName(QStringLiteral("Oboro9.1"));
+    // WM_CLASS, the desktop entry and the settings of Qt's dialogs go by these names.
+    QApplication::setApplicationName(QStringLiteral("oboro"));
+    QApplication::setOrganizationName(QStringLiteral("oboro"));
+    QApplication::setApplicationVersion(QStringLiteral(OBORO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("oboro"));
+    QApplication::setWindowIcon(oboro::programIcon());
     oboro::Canvas::installFontSubstitutions();
 
-    // The program folder is the current directory unless --folder names another.
-    const oboro::FolderChoice choice = oboro::chooseProgramFolder(QApplication::arguments(), QDir::currentPath());
+    // The program folder is the current directory unless --folder names another; an
+    // installed program runs in the user's folder, filled from its data the first time.
+    QString named = line.folder;
+    if (named.isEmpty()) {
+        const QString installed = oboro::installedDataFolder(QCoreApplication::applicationDirPath());
+        if (!installed.isEmpty()) {
+            named = oboro::userProgramFolder();
+            const std::string error = oboro::seedFolder(installed, named);
+            if (!error.empty()) {
+                std::fprintf(stderr, "oboro: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    }
+    const oboro::FolderChoice choice = oboro::chooseProgramFolder(named, QDir::currentPath());
     if (choice.folder.isEmpty() || !QDir::setCurrent(choice.folder)) {
         std::fprintf(stderr, "oboro: %s\n",
                      choice.error.empty() ? "フォルダに移れません" : choice.error.c_str());
-        return 2;
+        return oboro::kBadCommandLine;
     }
     oboro::setProgramFolder(choice.folder);
 

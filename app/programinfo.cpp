@@ -2,9 +2,14 @@
 
 #include "app/startup.h"
 
-#include <cstring>
+#include <string_view>
+
 
 namespace oboro {
+
+// The window's caption and title carry the same version.
+static_assert(std::string_view(kMainCaption).ends_with(OBORO_VERSION));
+static_assert(std::string_view(kProgramTitle).ends_with(OBORO_VERSION));
 
 std::string programUsage()
 {
@@ -18,12 +23,15 @@ std::string programUsage()
            "  --folder   プログラムフォルダ (地図データの mapdata フォルダがあるところ。既定は現在のフォルダ)\n"
            "  render     ウインドウを開かずに地図を描いて画像ファイルに書く\n"
            "  --help     この説明を表示して終わる\n"
-           "  --version  版とライセンスを表示して終わる\n";
+           "  --version  版とライセンスを表示して終わる\n"
+           "\n"
+           "オプションはどの順でも、--folder=フォルダ の形でも指定できます。\n" +
+           std::string(kReportAddress) + "。\n";
 }
 
 std::string programVersionText()
 {
-    return std::string("Oboro ") + kProgramVersion + " (" + kMainCaption + ")\n" + licenceNotice();
+    return std::string("Oboro ") + kProgramVersion + " (" + kMainCaption + ")\n" + kCopyright + "\n" + licenceNotice();
 }
 
 std::string licenceNotice()
@@ -37,7 +45,7 @@ std::string licenceNotice()
 
 std::string aboutText(const DataSource& source, const std::string& fullLicence)
 {
-    std::string text = std::string("白地図 Oboro ") + kProgramVersion + "\n\n" + licenceNotice() + "\n";
+    std::string text = std::string("白地図 Oboro ") + kProgramVersion + "\n" + kCopyright + "\n\n" + licenceNotice() + "\n";
     text += "地図データ (mapdata/SOURCE.txt)\n";
     if (!source.found) {
         text += "  地図データの出典ファイルがありません。地図データの出典と利用条件はその入手元に従ってください。\n";
@@ -50,19 +58,6 @@ std::string aboutText(const DataSource& source, const std::string& fullLicence)
     if (!fullLicence.empty())
         text += "\n" + fullLicence;
     return text;
-}
-
-std::optional<std::string> informationRequest(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-            return programUsage();
-        if (std::strcmp(argv[i], "--version") == 0)
-            return programVersionText();
-        if (std::strcmp(argv[i], "--folder") == 0)
-            ++i; // its value is a folder name, whatever it looks like
-    }
-    return std::nullopt;
 }
 
 std::string displayProblem(const EnvironmentLookup& env)

@@ -10,9 +10,16 @@
 
 namespace oboro {
 
-inline constexpr const char* kProgramVersion = "9.1";
+inline constexpr const char* kProgramVersion = OBORO_VERSION; // the project's version (CMakeLists.txt)
 
 // The licence of the program's code (the map data keeps its own terms, see SOURCE.txt).
+// The copyright line of --version and the about window.
+inline constexpr const char* kCopyright = "Copyright (C) 2026 Oboro の開発者";
+
+// Where problems are reported (there is no web address of the project yet).
+inline constexpr const char* kReportAddress =
+    "不具合やご意見は、Oboro を入手したソースのリポジトリ (README.md のある所) の issue として報告してください";
+
 inline constexpr const char* kLicenceName = "GNU General Public License 第3版またはそれ以降の版 (GPL-3.0-or-later)";
 
 // Text of `oboro --help` and `oboro --version`.
@@ -26,10 +33,6 @@ std::string licenceNotice();
 // data folder says about its source, date, credit and terms (or that it says nothing),
 // then the full licence text when given.
 std::string aboutText(const DataSource& source, const std::string& fullLicence);
-
-// An option that only asks for information: "--help"/"-h" or "--version" among the
-// arguments (argv[0] excluded). Returns the text to print, or nothing.
-std::optional<std::string> informationRequest(int argc, char** argv);
 
 // Why the window cannot be opened, from the environment (QT_QPA_PLATFORM, DISPLAY,
 // WAYLAND_DISPLAY): one Japanese line, empty when a display seems to be there.

@@ -30,6 +30,28 @@ std::optional<ImageFormat> formatOfName(const QString& path)
     return std::nullopt;
 }
 
+// The options of the command and whether each takes a value: a new option is a row
+// here and a branch in parseRenderArguments.
+struct RenderOptionSpec {
+    const char* name;
+    bool takesValue;
+};
+constexpr RenderOptionSpec kRenderOptions[] = {
+    {"--help", false},   {"-h", false},          {"--areas", true},   {"--size", true},
+    {"--reduce", true},  {"--dpi", true},        {"--tokyo-datum", false}, {"--no-names", false},
+    {"--circle", true},  {"--marks", true},      {"--legend", true},  {"--lines", true},
+    {"--labels", true},  {"--paint", true},      {"--data", true},    {"--classes", true},
+    {"--class-method", true}, {"--folder", true}, {"--out", true},
+};
+
+const RenderOptionSpec* renderOption(const QString& name)
+{
+    for (const RenderOptionSpec& o : kRenderOptions)
+        if (name == QLatin1String(o.name))
+            return &o;
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<CircleRequest> parseCircleRequest(const QString& value, std::string& why)
@@ -72,7 +94,7 @@ std::optional<CircleRequest> parseCircleRequest(const QString& value, std::strin
 
 std::string renderUsage()
 {
-    return "使い方: oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 300|600]\n"
+    return "使い方: oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]\n"
            "                    [--tokyo-datum] [--no-names] [--circle 経度,緯度,半径[,個数]]...\n"
            "                    [--marks 記号.mrk|記号.mks]...\n"
            "                    [--legend 凡例.exp]\n"
@@ -107,6 +129,7 @@ RenderArguments parseRenderArguments(const QStringList& args)
     RenderArguments result;
     RenderOptions o;
     bool haveAreas = false;
+    bool classesGiven = false; // --classes or --class-method
     const auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
@@ -119,14 +142,10 @@ RenderArguments parseRenderArguments(const QStringList& args)
             inlineValue = name.mid(name.indexOf(QLatin1Char('=')) + 1);
             name = name.left(name.indexOf(QLatin1Char('=')));
         }
-        const bool takesValue = name == QLatin1String("--areas") || name == QLatin1String("--size") ||
-                                name == QLatin1String("--reduce") || name == QLatin1String("--dpi") ||
-                                name == QLatin1String("--folder") || name == QLatin1String("--out") ||
-                                name == QLatin1String("--circle") || name == QLatin1String("--marks") ||
-                                name == QLatin1String("--legend") || name == QLatin1String("--paint") ||
-                                name == QLatin1String("--data") || name == QLatin1String("--classes") ||
-                                name == QLatin1String("--class-method") || name == QLatin1String("--lines") ||
-                                name == QLatin1String("--labels");
+        const RenderOptionSpec* spec = renderOption(name);
+        if (!spec && name.startsWith(QLatin1Char('-')))
+            return fail("不明なオプションです: " + str(name));
+        const bool takesValue = spec && spec->takesValue;
         QString value;
         if (takesValue) {
             if (inlineValue) {
@@ -162,8 +181,8 @@ RenderArguments parseRenderArguments(const QStringList& args)
             o.size = *size;
         } else if (name == QLatin1String("--dpi")) {
             const std::optional<int> dpi = strictInt(str(value));
-            if (!dpi || !isPrintDpi(*dpi))
-                return fail("--dpi は 300 か 600 です: " + str(value));
+            if (!dpi || !(*dpi == kScreenDpi || isPrintDpi(*dpi)))
+                return fail("--dpi は 96, 300, 600 のいずれかです: " + str(value));
             o.dpi = *dpi;
         } else if (name == QLatin1String("--reduce")) {
             const std::optional<int> reduce = strictInt(str(value));
@@ -198,10 +217,12 @@ RenderArguments parseRenderArguments(const QStringList& args)
             if (!classes || *classes < 2 || *classes > 8)
                 return fail("--classes は 2 から 8 までの整数です: " + str(value));
             o.classes = *classes;
+            classesGiven = true;
         } else if (name == QLatin1String("--class-method")) {
             if (value != QLatin1String("equal") && value != QLatin1String("quantile"))
                 return fail("--class-method は equal か quantile です: " + str(value));
             o.quantiles = value == QLatin1String("quantile");
+            classesGiven = true;
         } else if (name == QLatin1String("--lines")) {
             if (value.isEmpty())
                 return fail("--lines のファイル名が空です");
@@ -230,6 +251,8 @@ RenderArguments parseRenderArguments(const QStringList& args)
         return fail("--areas で描く地域の番号を指定してください");
     if (o.out.isEmpty())
         return fail("--out で出力ファイルを指定してください");
+    if (classesGiven && o.dataFile.isEmpty())
+        return fail("--classes と --class-method は --data と一緒に指定してください");
     result.options = std::move(o);
     return result;
 }
@@ -242,7 +265,7 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
         return kRenderOk;
     }
     if (!parsed.options) {
-        sink.show(parsed.error + "\n" + renderUsage(), "引数エラー", MessageIcon::Exclamation);
+        sink.show(parsed.error + "\n" + kRenderHelpHint, "引数エラー", MessageIcon::Exclamation);
         return kRenderBadArguments;
     }
     RenderOptions options = *parsed.options;
@@ -275,7 +298,7 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
     return kRenderOk;
 }
 
-int renderCommandMain(int argc, char** argv)
+int renderCommandMain(int argc, char** argv, const QStringList& args)
 {
     // No display is needed: text drawing only wants a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -292,9 +315,10 @@ int renderCommandMain(int argc, char** argv)
         if (m.icon == MessageIcon::None)
             std::fprintf(stdout, "%s\n", m.text.c_str());
         else
-            std::fprintf(stderr, "oboro render: %s\n", m.text.c_str());
+            for (const QString& line : QString::fromStdString(m.text).split(QLatin1Char('\n')))
+                std::fprintf(stderr, "oboro render: %s\n", line.toLocal8Bit().constData());
     });
-    return runRenderCommand(QGuiApplication::arguments().mid(2), sink);
+    return runRenderCommand(args, sink);
 }
 
 } // namespace oboro

@@ -1,7 +1,7 @@
 #pragma once
 // The headless command for scripts and batch work:
 //
-//   oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 300|600]
+//   oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]
 //                [--tokyo-datum] [--no-names] [--circle LON,LAT,KM[,COUNT]]...
 //                [--marks FILE.mrk|FILE.mks]... [--legend FILE.exp] [--lines FILE.adl]...
 //                [--labels FILE.lbl]...
@@ -45,7 +45,7 @@ struct RenderOptions {
     std::vector<int> areas; // area codes 1..52, ascending, no repeats
     int size = 600;         // a multiple of 600 up to 7200
     int reduce = 1;         // reduction divisor 1..5
-    int dpi = 0;            // 300 or 600; 0: the default for the size (see dpiInEffect)
+    int dpi = 0;            // 96, 300 or 600; 0: the default for the size (see dpiInEffect)
     bool tokyoDatum = false;
     bool noNames = false;   // municipality name layers off
     std::vector<CircleRequest> circles;
@@ -100,8 +100,12 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
 // Runs the command on the arguments after "render"; returns the exit status.
 int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw = drawRenderPicture);
 
-// Entry from main(): argv[1] is "render". Sets up a window-free application, prints the
-// messages to standard error and returns the exit status.
-int renderCommandMain(int argc, char** argv);
+// Entry from main() with the command's arguments (every argument but "render"). Sets up
+// a window-free application, prints the messages to standard error, each line with the
+// prefix "oboro render: ", and returns the exit status.
+int renderCommandMain(int argc, char** argv, const QStringList& args);
+
+// The line after the reason a command line was refused.
+inline constexpr const char* kRenderHelpHint = "詳しくは oboro render --help";
 
 } // namespace oboro

@@ -38,20 +38,14 @@ std::string fileDateText(const QString& path)
     return formatDate(info.lastModified().date());
 }
 
-FolderChoice chooseProgramFolder(const QStringList& args, const QString& currentDir)
+FolderChoice chooseProgramFolder(const QString& named, const QString& currentDir)
 {
-    FolderChoice choice{QDir(currentDir).absolutePath(), {}};
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] != QLatin1String("--folder"))
-            continue;
-        if (i + 1 >= args.size())
-            return {QString(), "--folder にフォルダ名がありません"};
-        const QString named = args[++i];
-        if (!QDir(named).exists())
-            return {QString(), "フォルダがありません: " + named.toStdString()};
-        choice.folder = QDir(named).absolutePath();
-    }
-    return choice;
+    if (named.isEmpty())
+        return {QDir(currentDir).absolutePath(), {}};
+    const QString folder = QDir(currentDir).absoluteFilePath(named);
+    if (!QFileInfo(folder).isDir())
+        return {QString(), "フォルダがありません: " + named.toStdString()};
+    return {QDir(folder).absolutePath(), {}};
 }
 
 std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate)

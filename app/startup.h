@@ -12,12 +12,10 @@
 
 namespace oboro {
 
-// The program's own name and addresses.
+// The program's own name. (The program has no web page or mail address of its own: the
+// start screen and the help menu offer none.)
 inline constexpr const char* kProgramTitle = "Oboro9.1";
 inline constexpr const char* kMainCaption = "白地図 Oboro Ver 9.1";
-inline constexpr const char* kFeedbackAddress = "oboro-feedback@example.org";
-inline constexpr const char* kFeedbackSubject = "Oboro Ver8について";
-inline constexpr const char* kHomePage = "https://example.org/oboro/";
 
 // Colours of the start screen (0x00BBGGRR).
 inline constexpr Color kStartTextColor = 0x008000;
@@ -36,13 +34,13 @@ std::string formatDate(const QDate& date);
 // Last-write date of a file as "%d/%02d/%02d"; empty when the file does not exist.
 std::string fileDateText(const QString& path);
 
-// The program folder from the command line: the current directory, or the folder named
-// by "--folder DIR". error is set (and folder empty) when the option is wrong.
+// The program folder: the current directory, or the folder named by --folder (named, not
+// empty). error is set (and folder empty) when that folder does not exist.
 struct FolderChoice {
     QString folder;
     std::string error;
 };
-FolderChoice chooseProgramFolder(const QStringList& args, const QString& currentDir);
+FolderChoice chooseProgramFolder(const QString& named, const QString& currentDir);
 
 struct StartText {
     int x;

@@ -49,9 +49,40 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
         emit viewChanged();
     });
     hooks_.searchPaint = search_.paintLayer();
+    // The features that make up the user's work tell the session of every change.
+    const auto workChanged = [this] { workChanged_ = true; };
+    connect(&paint_, &PaintController::changed, this, workChanged);
+    connect(&labels_, &LabelController::changed, this, workChanged);
+    connect(&legend_, &LegendController::changed, this, workChanged);
+    connect(&symbols_, &SymbolController::changed, this, workChanged);
+    connect(&lines_, &LineController::changed, this, workChanged);
+    connect(this, &MapContext::switchChanged, this, [this](Switch s, bool) {
+        if (s == Switch::Legend)
+            workChanged_ = true;
+    });
 }
 
 MapSession::~MapSession() = default;
+
+// ----------------------------------------------------------------------------- the user's work
+
+std::vector<std::string> MapSession::workKinds() const
+{
+    std::vector<std::string> kinds;
+    if (paint_.records().count() > 0)
+        kinds.push_back("ペイント");
+    if (!labels_.table().empty())
+        kinds.push_back("ラベル");
+    if (switches_.legend)
+        kinds.push_back("地図凡例");
+    if (!symbols_.stamps().empty())
+        kinds.push_back("地図記号");
+    if (!lines_.displayed().empty()) // an edited line has its own question
+        kinds.push_back("地図線");
+    return kinds;
+}
+
+bool MapSession::hasWork() const { return !workKinds().empty(); }
 
 // ----------------------------------------------------------------------------- switches
 
@@ -73,6 +104,24 @@ void MapSession::useMapTool(MouseToolId t)
                           MouseToolId::RegionArea})
         tools_.set(m, m == t);
     emit toolsChanged();
+}
+
+bool MapSession::endActiveTool()
+{
+    if (labels_.placing()) {
+        labels_.cancelPlacement();
+        return true;
+    }
+    if (tools_.armed(MouseToolId::Range) || tools_.armed(MouseToolId::Centre)) {
+        useMapTool(MouseToolId::Navigate);
+        clearMarks();
+        return true;
+    }
+    if (tools_.armed(MouseToolId::RegionArea)) {
+        measure_.regionAreaButton(); // area mode off
+        return true;
+    }
+    return false;
 }
 
 void MapSession::setWgs(bool on)
@@ -520,6 +569,19 @@ QImage MapSession::drawPicture(int side, DrawStatus* status)
     return withPictureScene([&](const MapScene& scene) {
         return drawMapPicture(scene, std::clamp(side * reduction / 600, 1, kMaxSizeFactor), reduction, {}, status);
     });
+}
+
+bool MapSession::printMap(QPagedPaintDevice& device, QString& why)
+{
+    if (!mapShown_) {
+        why = QString::fromUtf8(kExportNotDrawnText);
+        return false;
+    }
+    // The print side as the print export draws it (sizes above 1800 enlarge the 1800
+    // picture's details).
+    return paintMapPage(
+        device, [&](int side) { return withPictureScene([&](const MapScene& scene) { return drawMapAtSide(scene, side); }); },
+        why);
 }
 
 ExportOutcome MapSession::exportPicture(const MapExport& what, const ExportProgress& progress)

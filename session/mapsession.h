@@ -24,6 +24,7 @@
 #include "view/display.h"
 #include "view/mapcontext.h"
 #include "view/mapexport.h"
+#include "view/mapprint.h"
 #include "view/names.h"
 #include "view/navigation.h"
 #include "view/projection.h"
@@ -93,6 +94,9 @@ public:
     bool goBack();
     bool canGoBack() const { return !backHistory_.empty(); }
     bool viewLocked() const { return painting_; }
+    // Esc: the armed map tool that waits for a click (範囲指定, +, 面積, a label's
+    // position) stops waiting. False when none was armed. Painting ends in its window.
+    bool endActiveTool();
 
     // ---- search
     // Shows a found municipality (the search's choice): its area alone is read, the view
@@ -119,6 +123,19 @@ public:
     CircleController& circles() { return circles_; }
     const CircleController& circles() const { return circles_; }
 
+    // ---- the user's work
+    // The work on the map: paint records, labels, the legend, stamped symbols, shown map
+    // lines. Unsaved work is work that changed since the last markWorkSaved() (or since
+    // the start): every change the controllers of these features announce counts, a
+    // change that leaves no work behind (everything cleared) does not. Saving or loading
+    // the whole editing state calls markWorkSaved(); the files of one feature (a paint or
+    // label file, say) do not, as they hold only part of it.
+    bool hasWork() const;
+    bool hasUnsavedWork() const { return workChanged_ && hasWork(); }
+    void markWorkSaved() { workChanged_ = false; }
+    // The kinds of work on the map, in Japanese (ペイント, ラベル, …), for a question.
+    std::vector<std::string> workKinds() const;
+
     // ---- drawing
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
     // without touching the cached picture or the view; null if it could not be drawn.
@@ -126,6 +143,9 @@ public:
     // 印刷用に保存: the map drawn at a print side (600 to 7200) and written with its
     // resolution; the open map stays as it is. A cancel or failure leaves no file.
     ExportOutcome exportPicture(const MapExport& what, const ExportProgress& progress);
+    // 印刷: the map drawn for the page of a printer or a PDF file at the device's
+    // resolution (see mapprint.h); the open map stays as it is. False with why.
+    bool printMap(QPagedPaintDevice& device, QString& why);
 
 signals:
     // A drawing refused the range: the views start the one-second timer.
@@ -166,6 +186,7 @@ private:
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;
+    bool workChanged_ = false;
 };
 
 } // namespace oboro

@@ -1,5 +1,7 @@
 #include "app/gui/shellwindows.h"
 
+#include <QIcon>
+
 #include "app/startup.h"
 
 #include <QApplication>
@@ -125,9 +127,28 @@ QString THowTo::usageText()
         "　地図上でドラッグすると２点間の距離を，「距離」で折れ線の長さと囲んだ面積を，\n"
         "　「面積」でクリックした領域の面積を測ります．\n"
         "\n"
-        "■ 保存する\n"
-        "　「画像保存」で PNG・JPEG・BMP の画像ファイルに，「画像コピー」でクリップボードに出力します．\n"
-        "　「ﾌｧｲﾙ保存」で作業の状態を作業ファイルに保存し，「ﾌｧｲﾙ読込」で復元します．\n");
+        "■ 保存する・印刷する\n"
+        "　「画像保存」(Ctrl+S) で PNG・JPEG・BMP の画像ファイルに，「画像コピー」(Ctrl+C) でクリップボードに出力します．\n"
+        "　ファイル › 印刷用に保存... で印刷用の大きな画像を，印刷... (Ctrl+P) でプリンタに，\n"
+        "　PDFファイルに保存... で A4 の PDF に，地図を実際の印刷の大きさで出力します．\n"
+        "\n"
+        "■ キーボード\n"
+        "　Ctrl+Q 終了，F1 使い方，Ctrl++ / Ctrl+- 拡大・縮小，矢印キー 地図の移動（地図をクリックしてから），\n"
+        "　Esc 使っている道具（ペイント・範囲指定・面積など）を終える，Alt+F などでメニューを開きます．\n"
+        "\n"
+        "■ 終了\n"
+        "　「終　了」でもウインドウの閉じるボタンでも同じ手順で終わります．保存されていない作業（ペイント・ラベル・\n"
+        "　凡例・地図記号・地図線）があるときは，保存（地図を画像に保存）・破棄・キャンセルを選べます．\n"
+        "\n"
+        "　くわしい使い方はヘルプ › readme.htmを開く で読めます．\n");
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const char* size : {"48", "256"})
+        icon.addFile(QStringLiteral(":/oboro/oboro-%1.png").arg(QLatin1String(size)));
+    return icon;
 }
 
 } // namespace oboro

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QWidget>
 
+class QIcon;
 class QLabel;
 class QPlainTextEdit;
 
@@ -64,5 +65,8 @@ public:
 private:
     QPlainTextEdit* memo_;
 };
+
+// The program's icon (the window's, and the desktop entry's in the icon theme).
+QIcon programIcon();
 
 } // namespace oboro

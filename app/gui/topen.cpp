@@ -12,6 +12,7 @@
 #include "app/gui/tkbtn.h"
 #include "common/gui/updown.h"
 #include "app/startup.h"
+#include "app/userfolder.h"
 #include "common/log.h"
 #include "common/paths.h"
 
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QKeySequence>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -168,6 +171,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     registerCustomCursors();
 
     setWindowTitle(QString::fromUtf8(kMainCaption));
+    setWindowIcon(programIcon());
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Client"));
     central->setFixedSize(kClientWidth, kClientHeight);
@@ -182,7 +186,14 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
             pal.setColor(QPalette::Disabled, role, kGreyText);
     central->setPalette(pal);
     central->setAutoFillBackground(true);
-    setCentralWidget(central);
+    // The client keeps its size; on a screen too small for it, it scrolls.
+    clientScroll_ = new QScrollArea(this);
+    clientScroll_->setObjectName(QStringLiteral("ClientScroll"));
+    clientScroll_->setFrameShape(QFrame::NoFrame);
+    clientScroll_->setWidgetResizable(false);
+    clientScroll_->setWidget(central);
+    setCentralWidget(clientScroll_);
+    client_ = central;
 
     column_ = new QWidget(central);
     column_->setObjectName(QStringLiteral("Column"));
@@ -198,6 +209,21 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     keisoku_ = new TKeisoku(this);
     about_ = new TAbout(this);
     howTo_ = new THowTo(this);
+    askUnsavedWork = [this](const Message& m) {
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(m.title), QString::fromStdString(m.text),
+                        QMessageBox::NoButton, this);
+        QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(QStringLiteral("破棄"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == save)
+            return UnsavedAnswer::Save;
+        if (box.clickedButton() == discard)
+            return UnsavedAnswer::Discard;
+        return UnsavedAnswer::Cancel;
+    };
 
     // The program date is the last-write date of the running program.
     session.setProgramDate(fileDateText(QCoreApplication::applicationFilePath()));
@@ -211,16 +237,45 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     connectControls();
     buildMapTools();
     buildLegendWindow();
+    buildKeyboard();
 
     const std::string log = programPath("\\OboroLog.txt");
     if (!DiagnosticLog::instance().open(log))
         std::fprintf(stderr, "oboro: ログファイル %s を作成できません\n", log.c_str());
 
-    // Fixed size, centred on the screen.
-    adjustSize();
-    setFixedSize(sizeHint());
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+        fitInto(s->availableGeometry());
+    else
+        fitInto(QRect(0, 0, 1 << 14, 1 << 14));
+}
+
+QSize TOpen::fullSize() const { return QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()); }
+
+void TOpen::fitInto(const QRect& available)
+{
+    // Room for the window manager's frame and title bar, which are not known before the
+    // window is shown.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(8, 36);
+    const QSize room = available.size() - frame;
+    const QSize full = fullSize();
+    if (full.width() <= room.width() && full.height() <= room.height()) {
+        // The whole client fits: a fixed window, as it was designed.
+        setMinimumSize(full);
+        setMaximumSize(full);
+        resize(full);
+        clientScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        clientScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        // A small screen: the window fits it, can be resized, and the client scrolls.
+        clientScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        clientScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setMinimumSize(QSize(std::min(320, room.width()), std::min(240, room.height())));
+        setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        resize(full.boundedTo(room));
+    }
+    const QSize outer = size() + frame;
+    move(available.x() + std::max(0, (available.width() - outer.width()) / 2),
+         available.y() + std::max(0, (available.height() - outer.height()) / 2));
 }
 
 TOpen::~TOpen()
@@ -427,7 +482,7 @@ void TOpen::buildColumn()
 
 void TOpen::buildMap()
 {
-    ScrollBox1 = named(new QScrollArea(centralWidget()), "ScrollBox1");
+    ScrollBox1 = named(new QScrollArea(client_), "ScrollBox1");
     ScrollBox1->setGeometry(kColumnWidth, 8, kScrollSide, kScrollSide);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(false);
@@ -437,14 +492,6 @@ void TOpen::buildMap()
     MapImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel1->resize(kImageSide, kImageSide);
     ScrollBox1->setWidget(Panel1);
-
-    TkBtn1 = named(new TTkBtn(Panel1), "TkBtn1");
-    TkBtn1->setCaption(QStringLiteral("ご意見・ご感想をお寄せください"));
-    TkBtn1->setToolTip(QStringLiteral("クリックしてください，ﾒｰﾙを送ります"));
-    TkBtn1->setTextColor(qcolor(0x008000));
-    TkBtn1->setUnderline(true);
-    TkBtn1->setCursor(Qt::PointingHandCursor);
-    TkBtn1->setGeometry(143, 520, TkBtn1->sizeHint().width(), TkBtn1->sizeHint().height());
 }
 
 void TOpen::buildMenus()
@@ -476,13 +523,15 @@ void TOpen::buildMenus()
         return m;
     };
 
-    QMenu* file = top("MFile", QStringLiteral("ファイル"));
+    QMenu* file = top("MFile", QStringLiteral("ファイル(&F)"));
     item(file, "N2", QStringLiteral("都道府県指定ｳｲﾝﾄﾞｳを開く"));
     QMenu* save = submenu(file, "MSaveImage", QStringLiteral("地図画像を保存する"));
     exclusive({item(save, "MSavePng", QStringLiteral("PNGファイルで保存する"), true, true),
                item(save, "MSaveJpeg", QStringLiteral("JPEGファイルで保存する"), true),
                item(save, "MSaveBmp", QStringLiteral("BITMAPファイルで保存する"), true)});
     item(file, "MPrintSave", QStringLiteral("印刷用に保存..."));
+    item(file, "MPrint", QStringLiteral("印刷..."));
+    item(file, "MPdf", QStringLiteral("PDFファイルに保存..."));
     item(file, "MAutoLabel", QStringLiteral("ラベルファイルを自動的に作成する"));
     item(file, "MClearHistory", QStringLiteral("検索した市町村名を空にする"));
     item(file, "MOldLabel", QStringLiteral("旧町村名のラベルファイルを作成する"));
@@ -490,7 +539,7 @@ void TOpen::buildMenus()
     item(file, "MSaveSettings", QStringLiteral("終了時の設定を保存する"), true, true);
     item(file, "MExit", QStringLiteral("終了"));
 
-    QMenu* edit = top("MEdit", QStringLiteral("編集"));
+    QMenu* edit = top("MEdit", QStringLiteral("編集(&E)"));
     item(edit, "N3", QStringLiteral("地図表示設定ｳｲﾝﾄﾞｳを開く"));
     item(edit, "N4", QStringLiteral("ペイント作業を開始する"));
     item(edit, "N5", QStringLiteral("地図凡例を編集する"));
@@ -512,7 +561,7 @@ void TOpen::buildMenus()
     item(edit, "N11", QStringLiteral("重複区名・町村名表示位置編集"));
     item(edit, "N16", QStringLiteral("任意地図線編集・表示"));
 
-    QMenu* view = top("MView", QStringLiteral("表示"));
+    QMenu* view = top("MView", QStringLiteral("表示(&V)"));
     item(view, "MWgs", QStringLiteral("世界測地系(WGS)"), true, true);
     item(view, "MHokkaido", QStringLiteral("北海道支庁界表示"), true, true);
     item(view, "MApproval", QStringLiteral("国土地理院承認番号表示"), true, true);
@@ -530,7 +579,7 @@ void TOpen::buildMenus()
     item(view, "MKyori", QStringLiteral("距離円を描く"));
     item(view, "MRail", QStringLiteral("鉄道路線情報"));
 
-    QMenu* kigou = top("MKigou", QStringLiteral("記号"));
+    QMenu* kigou = top("MKigou", QStringLiteral("記号(&S)"));
     item(kigou, "MPalette", QStringLiteral("記号パレットを開く"));
     QMenu* markSize = submenu(kigou, "MMarkSize", QStringLiteral("地図記号サイズ"));
     exclusive({item(markSize, "MMark16", QStringLiteral("標準　16"), true, true),
@@ -541,7 +590,7 @@ void TOpen::buildMenus()
     item(kigou, "MCustomLoad", QStringLiteral("カスタム記号を呼び出す"));
     item(kigou, "MCustomSave", QStringLiteral("カスタム記号を保存する"));
 
-    QMenu* edition = top("MEdition", QStringLiteral("行政区界"));
+    QMenu* edition = top("MEdition", QStringLiteral("行政区界(&B)"));
     item(edition, "MEd2002", QStringLiteral("2002年版(&A)"), true);
     item(edition, "MEd2003", QStringLiteral("2003年版(&B)"), true);
     item(edition, "MEd2005", QStringLiteral("2005年版(&C)"), true);
@@ -549,10 +598,9 @@ void TOpen::buildMenus()
     item(edition, "MEd2009", QStringLiteral("2009年版(&E)"), true);
     item(edition, "MEd2010", QStringLiteral("2010年版(&F)"), true);
 
-    QMenu* help = top("MHelp", QStringLiteral("ヘルプ"));
+    QMenu* help = top("MHelp", QStringLiteral("ヘルプ(&H)"));
     item(help, "MHowTo", QStringLiteral("使い方"));
     item(help, "MReadme", QStringLiteral("readme.htmを開く"));
-    item(help, "MHomePage", QStringLiteral("作者のホームページを開く"));
     help->addSeparator();
     item(help, "MAbout", QStringLiteral("バージョン情報"));
     item(help, "MLicense", QStringLiteral("ライセンスと地図データの出典"));
@@ -607,7 +655,6 @@ void TOpen::afterDrawing(const DrawResult& r)
         Image1->setPixmap(QPixmap::fromImage(session.renderState().thumbnail));
     LblSide->setText(QString::fromStdString(r.view.report.sideText()));
     LblCount->setText(QString::number(session.renderState().drawCount));
-    TkBtn1->hide();
 }
 
 void TOpen::applyStartState()
@@ -678,8 +725,6 @@ void TOpen::connectControls()
     });
     connect(action("MHowTo"), &QAction::triggered, this, &TOpen::showHowTo);
     connect(action("MReadme"), &QAction::triggered, this, &TOpen::openReadme);
-    connect(action("MHomePage"), &QAction::triggered, this, &TOpen::openHomePage);
-    connect(TkBtn1, &TTkBtn::clicked, this, &TOpen::sendFeedbackMail);
     connect(Button2, &QPushButton::clicked, this, &TOpen::exitProgram);
     connect(action("MExit"), &QAction::triggered, this, &TOpen::exitProgram);
     connect(Button5, &QPushButton::clicked, this, &TOpen::prepareNewSelection);
@@ -745,13 +790,90 @@ bool TOpen::exitProgram()
     ExitHooks h;
     h.ask = [this](const Message& m) { return dialogs().ask(m); };
     h.unsavedMapLine = [] { return false; }; // settled above
+    h.settleUnsavedWork = [this] {
+        if (!session.hasUnsavedWork())
+            return WorkSettled::NoneUnsaved;
+        switch (askUnsavedWork ? askUnsavedWork(unsavedWorkQuestion(session.workKinds())) : UnsavedAnswer::Cancel) {
+        case UnsavedAnswer::Save: {
+            // Until the whole editing state can be saved, the finished map is kept as a
+            // picture; a cancelled dialog or a failed write keeps the program running.
+            const int format = RBJpeg->isChecked() ? 1 : RBBmp->isChecked() ? 2 : 0;
+            return saveImage(format) ? WorkSettled::Kept : WorkSettled::Cancelled;
+        }
+        case UnsavedAnswer::Discard: return WorkSettled::Kept;
+        default: return WorkSettled::Cancelled;
+        }
+    };
     h.clipboardUsed = [this] { return clipboardUsed; };
     h.clearClipboard = [] { oboro::clearClipboard(); };
     h.saveSearchHistory = [this](const std::string& path) { session.search().saveHistory(path); };
     h.configValues = [this] { return currentConfig(); };
-    h.closeMainWindow = [this] { close(); };
+    h.closeMainWindow = [this] {
+        exiting_ = true;
+        close();
+    };
     h.olderEditionInPlace = [] { return false; };
     return ExitProgram(h, dialogs()) != ExitOutcome::Cancelled;
+}
+
+void TOpen::buildKeyboard()
+{
+    // Menu items with their standard keys.
+    action("MExit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    action("MHowTo")->setShortcut(QKeySequence(Qt::Key_F1));
+    action("MPrint")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Keys of the column's buttons and of the map: actions of the window without a menu.
+    auto key = [this](const char* name, std::initializer_list<QKeySequence> keys, std::function<void()> run) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(QList<QKeySequence>(keys));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, std::move(run));
+        addAction(a);
+        return a;
+    };
+    key("KeySaveImage", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
+        if (Button4->isEnabled())
+            Button4->click();
+    });
+    key("KeyCopyImage", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] {
+        if (Button3->isEnabled())
+            Button3->click();
+    });
+    const auto zoom = [this](int steps) {
+        if (session.mapShown() && !session.painting() && !session.measure().measuring())
+            session.zoomBy(steps);
+    };
+    key("KeyZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [zoom] { zoom(-1); });
+    key("KeyZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [zoom] { zoom(1); });
+    key("KeyEndTool", {QKeySequence(Qt::Key_Escape)}, [this] { endActiveTool(); });
+
+    // The map takes the focus when clicked; the arrow keys then move it.
+    MapImage->setFocusPolicy(Qt::StrongFocus);
+    // Tab walks the column from top to bottom, left to right, then the map.
+    std::vector<QWidget*> order;
+    for (QWidget* w : column_->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.push_back(w);
+    const auto at = [this](QWidget* w) { return w->mapTo(column_, QPoint(0, 0)); };
+    std::stable_sort(order.begin(), order.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = at(a), pb = at(b);
+        // A row is what lies within a few pixels of the same height.
+        if (std::abs(pa.y() - pb.y()) > 6)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    order.push_back(MapImage);
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TOpen::endActiveTool()
+{
+    if (session.painting())
+        endPaint();
+    else
+        session.endActiveTool();
 }
 
 void TOpen::toggleReadoutMode() { session.measure().toggleReadoutMode(); }
@@ -772,19 +894,17 @@ void TOpen::showHowTo() { howTo_->show(); }
 
 void TOpen::openReadme()
 {
-    const QString path = QString::fromStdString(programPath("\\Help\\readme.htm"));
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        dialogs().show("インターネットエクスプローラの起動に失敗しました　　　　", "readme.htm呼び出しエラー",
+    // The guide opens in the desktop's browser.
+    const QString path = findHelpPage(programFolder(), QCoreApplication::applicationDirPath());
+    if (path.isEmpty()) {
+        dialogs().show("使い方のページ Help/readme.htm が見つかりません", "readme.htm呼び出しエラー",
+                       MessageIcon::Exclamation);
+        return;
+    }
+    if (!openAddress || !openAddress(QUrl::fromLocalFile(path).toString().toStdString()))
+        dialogs().show("使い方のページを開くブラウザを起動できません: " + path.toStdString(), "readme.htm呼び出しエラー",
                        MessageIcon::Exclamation);
 }
 
-void TOpen::openHomePage() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kHomePage))); }
-
-void TOpen::sendFeedbackMail()
-{
-    QUrl url(QStringLiteral("mailto:") + QString::fromUtf8(kFeedbackAddress));
-    url.setQuery(QStringLiteral("subject=") + QString::fromUtf8(kFeedbackSubject));
-    QDesktopServices::openUrl(url);
-}
 
 } // namespace oboro

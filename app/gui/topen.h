@@ -9,6 +9,7 @@
 #include "common/canvas.h"
 #include "mapdata/store.h"
 #include "app/config.h"
+#include "lines/gui/tlineadd.h"
 #include "session/mapsession.h"
 #include "session/mousetools.h"
 #include "view/decorations.h"
@@ -122,14 +123,22 @@ public:
     // Configuration values into the display state and menus, and back.
     void applyConfig();
     ConfigValues currentConfig() const;
-    // 画像保存 and the save menu items; 画像コピー.
-    void saveImage(int format);
+    // 画像保存 and the save menu items (true when a file was written); 画像コピー.
+    bool saveImage(int format);
     void copyImage();
     // 印刷用に保存: the print dialog, the file name, then the export with its progress.
     void printSave();
     // The export of a print picture to what.path, with a progress window that can cancel
     // it; the outcome (failures have been told).
     ExportOutcome exportForPrint(const MapExport& what);
+    // 印刷...: the system's print dialog, then the map on the page at the printer's
+    // resolution (300 dpi unless the dialog changes it), one picture pixel per dot.
+    void printMap();
+    // PDFファイルに保存...: the map on an A4 page at 300 dpi, at its true printed size.
+    // False when it could not be written (the user was told).
+    bool savePdf(const QString& path);
+    // The file name of PDFファイルに保存... (a save dialog; tests give their own).
+    std::function<std::optional<QString>()> choosePdfFile;
     // Painting: 新規 and 追加 show the paint window and close the settings window,
     // which would rescale the map under the paint; 終了 opens it again.
     void startPaint();
@@ -155,9 +164,13 @@ public:
     // 県 指 定: resets the per-map state for a new selection and asks for the
     // prefecture selection window.
     void prepareNewSelection();
-    // 終　了 and the menu item 終了: asks, then closes the window and the log file.
-    // False when the user cancelled.
+    // 終　了, the menu item 終了 and the window's close box: asks (about an edited map
+    // line, about unsaved work, whether to end), then writes the search history and the
+    // configuration and closes the window and the log file. False when the user cancelled.
     bool exitProgram();
+    // The question about unsaved work: 保存 / 破棄 / キャンセル (a message box; tests
+    // answer it themselves). 保存 saves the map picture with the 画像保存 dialog.
+    std::function<UnsavedAnswer(const Message& question)> askUnsavedWork;
     // Readout mode toggle (経緯度 / 座標値).
     void toggleReadoutMode();
     // Opens a web address with the desktop's default handler; replaced by tests.
@@ -171,6 +184,13 @@ public:
     TAbout* aboutWindow() const { return about_; }
     THowTo* howToWindow() const { return howTo_; }
     QWidget* controlColumn() const { return column_; }
+    // The client area (the column and the map), of fixed size.
+    QWidget* client() const { return client_; }
+    // Places the window inside an available screen area: fixed at its full size where it
+    // fits, otherwise as large as the area allows, resizable, the client scrolling.
+    void fitInto(const QRect& available);
+    // The window's size with the whole client shown (menu bar included).
+    QSize fullSize() const;
     QAction* action(const char* name) const;
 
     // Controls whose tool window is not part of this build: shown, but disabled.
@@ -225,7 +245,6 @@ private:
     QScrollArea* ScrollBox1;
     QWidget* Panel1;
     QLabel* MapImage;                               // the cached picture, overlays painted over it
-    TTkBtn* TkBtn1;                                 // feedback button on the start screen
 
 
     void buildColumn();
@@ -246,14 +265,16 @@ private:
     void showTownPaintColor(); // the search paint colour on the 市町村検索ペイント box
     void buildMap();
     void buildMenus();
+    // Shortcuts, accelerators and the column's tab order.
+    void buildKeyboard();
+    // Esc: the active tool ends.
+    void endActiveTool();
     void applyStartState();
     void connectControls();
     void scanData();
     void drawStartScreen();
     void resetMeasurementLabels();
     void openReadme();
-    void openHomePage();
-    void sendFeedbackMail();
     void showAbout();
     void showHowTo();
     void buildMapTools();
@@ -282,6 +303,8 @@ private:
     std::vector<std::pair<QCheckBox*, Switch>> switchBoxes() const;
 
     QWidget* column_ = nullptr;
+    QWidget* client_ = nullptr;
+    QScrollArea* clientScroll_ = nullptr;
     TProcess* process_ = nullptr;
     TKeisoku* keisoku_ = nullptr;
     TAbout* about_ = nullptr;
@@ -307,6 +330,7 @@ private:
     bool crossDrawn_ = false;
     bool settingsWereOpen_ = false;
     bool refreshing_ = false;
+    bool exiting_ = false; // the exit sequence closes the window: no second round
 };
 
 } // namespace oboro

@@ -137,7 +137,7 @@ void TOpen::showUsable()
     for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
         setControlEnabled(w, !locked);
     setControlEnabled(BtnPaint, viewUsable);
-    for (const char* name : {"N4", "N16", "N3", "N2", "MSaveImage", "MPrintSave", "MAutoLabel"})
+    for (const char* name : {"N4", "N16", "N3", "N2", "MSaveImage", "MPrintSave", "MPrint", "MPdf", "MAutoLabel"})
         setControlEnabled(name, viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
     setControlEnabled("MOldLabel", viewUsable && s.switches().preMergerBorders);

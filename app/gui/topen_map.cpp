@@ -42,6 +42,11 @@
 #include <QLabel>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPdfWriter>
+#include <QPageSize>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -293,6 +298,21 @@ void TOpen::buildMapTools()
     connect(action("MSaveJpeg"), &QAction::triggered, this, [this] { saveImage(1); });
     connect(action("MSaveBmp"), &QAction::triggered, this, [this] { saveImage(2); });
     connect(action("MPrintSave"), &QAction::triggered, this, &TOpen::printSave);
+    connect(action("MPrint"), &QAction::triggered, this, &TOpen::printMap);
+    connect(action("MPdf"), &QAction::triggered, this, [this] {
+        if (!session.mapShown() || session.painting() || !choosePdfFile)
+            return;
+        if (const std::optional<QString> path = choosePdfFile())
+            savePdf(*path);
+    });
+    choosePdfFile = [this]() -> std::optional<QString> {
+        QFileDialog dialog(this, QStringLiteral("PDFファイルに保存"), QString(), QStringLiteral("PDFファイル (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().front();
+    };
 
     // The designated-city and duplicate-name lists, read once.
     session.readNameLists();
@@ -390,12 +410,13 @@ ExportHooks TOpen::exportHooks()
     return h;
 }
 
-void TOpen::saveImage(int format)
+bool TOpen::saveImage(int format)
 {
     if (!session.mapShown() || session.painting())
-        return;
+        return false;
     const ExportSettings settings{session.view().sizeFactor - 1, session.view().reductionDivisor};
-    SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(), dialogs());
+    return SaveMapImage(static_cast<ImageFormat>(format), settings, exportHooks(), dialogs()).outcome ==
+           SaveOutcome::Saved;
 }
 
 void TOpen::copyImage()
@@ -422,6 +443,53 @@ void TOpen::printSave()
         return;
     what.path = dialog.selectedFiles().front();
     exportForPrint(what);
+}
+
+void TOpen::printMap()
+{
+    if (!session.mapShown() || session.painting())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(kPrintDpi);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    printer.setDocName(QStringLiteral("白地図 Oboro"));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString why;
+    if (!session.printMap(printer, why))
+        dialogs().show(why.toStdString(), "印刷エラー", MessageIcon::Exclamation);
+}
+
+bool TOpen::savePdf(const QString& path)
+{
+    // Written beside the file and renamed at the end: a failure leaves no half file and
+    // an older file of that name as it was.
+    const QString temporary = path + QStringLiteral(".part");
+    QString why;
+    bool written = false;
+    {
+        QPdfWriter pdf(temporary);
+        pdf.setResolution(kPrintDpi);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        pdf.setTitle(QStringLiteral("白地図 Oboro"));
+        pdf.setCreator(QStringLiteral("Oboro ") + QString::fromUtf8(OBORO_VERSION));
+        written = session.printMap(pdf, why);
+    }
+    if (written) {
+        QFile::remove(path);
+        written = QFile::rename(temporary, path);
+        if (!written)
+            why = QStringLiteral("PDFファイルを書き込めません: ") + path;
+    }
+    if (!written) {
+        QFile::remove(temporary);
+        dialogs().show(why.toStdString(), "PDF保存エラー", MessageIcon::Exclamation);
+    }
+    return written;
 }
 
 ExportOutcome TOpen::exportForPrint(const MapExport& what)
@@ -467,7 +535,6 @@ void TOpen::runSearch()
         return;
     paint_->hide();
     Label19->clear();
-    TkBtn1->hide();
 }
 
 // ----------------------------------------------------------------------------- drawing
@@ -493,7 +560,6 @@ void TOpen::confirmSelection(const std::vector<int>& areas, bool oldBorders, boo
     process_->hide();
     if (!loaded)
         return; // the message has been shown; the previous map and its state stay
-    TkBtn1->hide();
     Label19->clear();
     Label35->hide();
 }
@@ -533,6 +599,21 @@ bool TOpen::eventFilter(QObject* watched, QEvent* event)
             if (e->button() == Qt::LeftButton)
                 mapRelease(e->position().toPoint().x(), e->position().toPoint().y());
             return true;
+        }
+        case QEvent::KeyPress: {
+            // The arrow keys move the map that has the focus.
+            const auto* e = static_cast<QKeyEvent*>(event);
+            const std::pair<int, MoveDirection> arrows[] = {{Qt::Key_Left, MoveDirection::Left},
+                                                            {Qt::Key_Right, MoveDirection::Right},
+                                                            {Qt::Key_Up, MoveDirection::Up},
+                                                            {Qt::Key_Down, MoveDirection::Down}};
+            for (const auto& [k, d] : arrows)
+                if (e->key() == k && e->modifiers() == Qt::NoModifier) {
+                    if (session.mapShown() && !session.viewLocked() && !session.measure().measuring())
+                        session.move(d);
+                    return true;
+                }
+            break;
         }
         case QEvent::MouseButtonDblClick: {
             auto* e = static_cast<QMouseEvent*>(event);
@@ -664,12 +745,13 @@ bool TOpen::settleMapLineForExit()
 
 void TOpen::closeEvent(QCloseEvent* e)
 {
-    // Closed from the window's frame: an edited map line is not dropped without asking.
-    if (!settleMapLineForExit()) {
-        e->ignore();
+    // The close box is the usual way out: it runs the exit sequence of 終　了, whose
+    // questions can keep the program running. The sequence's own close goes through.
+    if (exiting_ || exitProgram()) {
+        QMainWindow::closeEvent(e);
         return;
     }
-    QMainWindow::closeEvent(e);
+    e->ignore();
 }
 
 void TOpen::mapWheel(int delta, Qt::KeyboardModifiers modifiers)

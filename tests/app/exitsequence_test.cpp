@@ -141,3 +141,37 @@ TEST(ExitProgram, ConfigWriteFailureReachesTheUserAndTheEditionIsStillPutBack)
     EXPECT_EQ(f.steps[f.steps.size() - 3], "close window");
     EXPECT_EQ(f.steps.back(), "restore edition");
 }
+
+TEST(ExitProgram, UnsavedWorkIsSettledBeforeAnythingIsWritten)
+{
+    struct Case {
+        WorkSettled settled;
+        ExitOutcome outcome;
+        bool exitAsked;
+    };
+    for (const Case c : {Case{WorkSettled::Kept, ExitOutcome::Ended, false},
+                         Case{WorkSettled::Cancelled, ExitOutcome::Cancelled, false},
+                         Case{WorkSettled::NoneUnsaved, ExitOutcome::Ended, true}}) {
+        ExitFixture f;
+        f.unsavedLine = false;
+        ExitHooks h = f.hooks();
+        h.settleUnsavedWork = [&f, c] {
+            f.steps.push_back("settle work");
+            return c.settled;
+        };
+        EXPECT_EQ(ExitProgram(h, f.sink), c.outcome);
+        ASSERT_GE(f.steps.size(), 1u);
+        EXPECT_EQ(f.steps[0], "settle work");
+        const bool exitAsked = std::find(f.steps.begin(), f.steps.end(), "ask 白地図 Oboro の終了") != f.steps.end();
+        EXPECT_EQ(exitAsked, c.exitAsked) << static_cast<int>(c.settled);
+        EXPECT_EQ(f.exists("/mapdata/config.ini"), c.outcome == ExitOutcome::Ended);
+    }
+}
+
+TEST(ExitProgram, TheUnsavedWorkQuestionNamesTheKindsOfWork)
+{
+    const Message m = unsavedWorkQuestion({"ペイント", "ラベル"});
+    EXPECT_EQ(m.title, "白地図 Oboro の終了");
+    EXPECT_EQ(m.icon, MessageIcon::Question);
+    EXPECT_EQ(m.text.rfind("保存されていない作業があります（ペイント・ラベル）", 0), 0u) << m.text;
+}

@@ -1,5 +1,6 @@
 // What the program answers without a window: --help, --version, a missing display, the
 // about text; and the program itself run that way.
+#include "app/commandline.h"
 #include "app/programinfo.h"
 #include "app/qttranslations.h"
 #include "support/testsupport.h"
@@ -8,6 +9,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTranslator>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,21 +20,53 @@ using namespace oboro;
 
 namespace {
 
-std::optional<std::string> ask(std::vector<const char*> args)
+TEST(CommandLine, OptionsInAnyOrderInBothModes)
 {
-    args.insert(args.begin(), "oboro");
-    return informationRequest(static_cast<int>(args.size()), const_cast<char**>(args.data()));
-}
-
-TEST(ProgramInfo, HelpAndVersionAreAnsweredWhereverTheyStand)
-{
-    EXPECT_EQ(ask({"--help"}), programUsage());
-    EXPECT_EQ(ask({"-h"}), programUsage());
-    EXPECT_EQ(ask({"--folder", "/tmp", "--version"}), programVersionText());
-    EXPECT_FALSE(ask({}).has_value());
-    EXPECT_FALSE(ask({"--folder", "--help"}).has_value()); // a folder of that name
+    struct Case {
+        QStringList args;
+        ProgramMode mode;
+        QString folder;      // the window's --folder
+        QStringList render;  // the render command's arguments
+        std::string error;
+    };
+    const QStringList drawn = {"--areas", "13", "--out", "m.png"};
+    const Case cases[] = {
+        {{}, ProgramMode::Window, {}, {}, ""},
+        {{"--folder", "/d"}, ProgramMode::Window, "/d", {}, ""},
+        {{"--folder=/d"}, ProgramMode::Window, "/d", {}, ""},
+        {{"--folder", "--help"}, ProgramMode::Window, "--help", {}, ""}, // a folder of that name
+        {{"--help"}, ProgramMode::Help, {}, {}, ""},
+        {{"-h"}, ProgramMode::Help, {}, {}, ""},
+        {{"--folder", "/d", "--version"}, ProgramMode::Version, "/d", {}, ""},
+        {{"-style", "fusion"}, ProgramMode::Window, {}, {}, ""},
+        {QStringList{"render"} + drawn, ProgramMode::Render, {}, drawn, ""},
+        {QStringList{"--folder", "/d", "render"} + drawn, ProgramMode::Render, {}, QStringList{"--folder", "/d"} + drawn, ""},
+        {QStringList{"--folder=/d", "render"} + drawn, ProgramMode::Render, {}, QStringList{"--folder=/d"} + drawn, ""},
+        {QStringList{"render"} + drawn + QStringList{"--folder", "/d"}, ProgramMode::Render, {},
+         drawn + QStringList{"--folder", "/d"}, ""},
+        {QStringList{"--bogus", "render"} + drawn, ProgramMode::Render, {}, QStringList{"--bogus"} + drawn, ""},
+        {{"--bogus"}, ProgramMode::Window, {}, {}, "不明なオプションです: --bogus"},
+        {{"--foldr", "/d"}, ProgramMode::Window, {}, {}, "不明なオプションです: --foldr"},
+        {{"--foldr=/d"}, ProgramMode::Window, {}, {}, "不明なオプションです: --foldr"},
+        {{"--folder"}, ProgramMode::Window, {}, {}, "--folder の値がありません"},
+        {{"--folder="}, ProgramMode::Window, {}, {}, "--folder のフォルダ名が空です"},
+        {{"--version=2"}, ProgramMode::Window, {}, {}, "--version は値をとりません"},
+        {{"map.png"}, ProgramMode::Window, {}, {}, "余分な引数があります: map.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.error, c.error);
+        if (!c.error.empty())
+            continue;
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.folder, c.folder);
+        EXPECT_EQ(line.renderArgs, c.render);
+    }
     EXPECT_NE(programUsage().find("--folder"), std::string::npos);
+    EXPECT_NE(programUsage().find(kReportAddress), std::string::npos);
     EXPECT_NE(programVersionText().find("GPL-3.0-or-later"), std::string::npos);
+    EXPECT_NE(programVersionText().find("Copyright (C) "), std::string::npos);
 }
 
 TEST(ProgramInfo, MissingDisplayIsNamed)
@@ -113,6 +149,14 @@ TEST(ProgramInfo, ProgramAnswersWithoutADisplayAndSaysWhenItNeedsOne)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, programVersionText());
 
+    // A wrong option: one line, status 2, with or without a display.
+    for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"--foldr", "/tmp"}}) {
+        const ProgramRun r = runOboro(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("oboro: 不明なオプションです: --", 0), 0u) << r.err;
+    }
+
     // No display at all, or one that cannot be reached: one line, a non-zero status, no abort.
     for (const auto& env : {std::map<QString, QString>{}, std::map<QString, QString>{{"DISPLAY", ":97"}}}) {
         const ProgramRun r = runOboro({}, env);
@@ -121,6 +165,26 @@ TEST(ProgramInfo, ProgramAnswersWithoutADisplayAndSaysWhenItNeedsOne)
         EXPECT_EQ(r.err.rfind("oboro: 画面", 0), 0u) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST(ProgramInfo, RenderTakesItsOptionsInAnyOrderAndRefusesBadOnesBriefly)
+{
+    QTemporaryDir dir;
+    const QString data = QStringLiteral(OBORO_SOURCE_DIR "/data");
+    const QString out = dir.path() + "/m.png";
+    for (const QStringList& args :
+         {QStringList{"--folder", data, "render", "--areas", "13", "--out", out},
+          QStringList{"render", "--areas", "13", "--out", out, "--folder=" + data, "--dpi", "96"}}) {
+        QFile::remove(out);
+        const ProgramRun r = runOboro(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const QImage image(out);
+        EXPECT_EQ(image.size(), QSize(600, 600)) << args.join(' ').toStdString();
+        EXPECT_EQ(image.dotsPerMeterX(), 3780); // 96 dpi
+    }
+    const ProgramRun bad = runOboro({"render", "--areas", "13", "--out", out, "--bogus"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "oboro render: 不明なオプションです: --bogus\noboro render: 詳しくは oboro render --help\n");
 }
 
 } // namespace

@@ -99,7 +99,11 @@ TEST(RenderCommand, BadArgumentsGiveAClearMessage)
              Case{"--areas 99999999999 --out m.png", "地域番号は 1 から 52 までの整数です: 99999999999"},
              Case{"--areas 13 --size 900 --out m.png", "--size は 600 から 7200 までの 600 の倍数です: 900"},
              Case{"--areas 13 --size 7800 --out m.png", "--size は 600 から 7200 までの 600 の倍数です: 7800"},
-             Case{"--areas 13 --dpi 72 --out m.png", "--dpi は 300 か 600 です: 72"},
+             Case{"--areas 13 --dpi 72 --out m.png", "--dpi は 96, 300, 600 のいずれかです: 72"},
+             Case{"--areas 13 --classes 4 --out m.png", "--classes と --class-method は --data と一緒に指定してください"},
+             Case{"--areas 13 --class-method quantile --out m.png",
+                  "--classes と --class-method は --data と一緒に指定してください"},
+             Case{"--areas 13 --out m.png --foldr x", "不明なオプションです: --foldr"},
              Case{"--areas 13 --reduce 6 --out m.png", "--reduce は 1 から 5 までの整数です: 6"},
              Case{"--areas 13 --reduce --out m.png", "--reduce は 1 から 5 までの整数です: --out"},
              Case{"--areas 13 --out m.gif", "出力ファイルの拡張子は .png, .jpg, .bmp のいずれかにしてください: m.gif"},
@@ -138,10 +142,10 @@ TEST(RenderCommand, ExitStatusAndOutputFile)
     const QImage written = QImageReader(out).read();
     EXPECT_EQ(written.size(), QSize(400, 400));
 
-    // Bad arguments: status 2 with the message and the usage.
+    // Bad arguments: status 2 with the reason and where to read more, not the whole usage.
     EXPECT_EQ(runRenderCommand(split("--areas 13"), sink, draw), kRenderBadArguments);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text.rfind("--out で出力ファイルを指定してください\n使い方: oboro render", 0), 0u);
+    EXPECT_EQ(sink.messages[0].text, "--out で出力ファイルを指定してください\n詳しくは oboro render --help");
 
     // A folder that does not exist.
     sink.messages.clear();

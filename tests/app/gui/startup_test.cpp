@@ -56,19 +56,20 @@ TEST(DataDateScan, NoMapFilesGiveNoDate)
 TEST(ProgramFolder, CurrentDirectoryUnlessTheCommandLineNamesAnother)
 {
     QTemporaryDir cwd, other;
+    QDir(cwd.path()).mkdir("sub");
     const QString missing = other.path() + "/nothing-here";
     struct Case {
-        QStringList args;
+        QString named;
         QString folder; // empty: refused
     } cases[] = {
-        {{"oboro"}, cwd.path()},
-        {{"oboro", "--folder", other.path()}, other.path()},
-        {{"oboro", "--folder", missing}, QString()},
-        {{"oboro", "--folder"}, QString()},
+        {QString(), cwd.path()},
+        {other.path(), other.path()},
+        {"sub", cwd.path() + "/sub"}, // relative to the current directory
+        {missing, QString()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const FolderChoice choice = chooseProgramFolder(c.args, cwd.path());
+        SCOPED_TRACE(c.named.toStdString());
+        const FolderChoice choice = chooseProgramFolder(c.named, cwd.path());
         EXPECT_EQ(choice.folder, c.folder.isEmpty() ? QString() : QDir(c.folder).absolutePath());
         EXPECT_EQ(choice.error.empty(), !c.folder.isEmpty());
     }

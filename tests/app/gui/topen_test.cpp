@@ -69,9 +69,10 @@ protected:
 TEST_F(MainWindowTest, WindowHasItsCaptionSizeFontAndColours)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("白地図 Oboro Ver 9.1"));
-    QWidget* client = window->centralWidget();
+    QWidget* client = window->client();
     EXPECT_EQ(client->size(), QSize(861, 638));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize()); // fixed size
+    window->fitInto(QRect(0, 0, 1920, 1200));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()); // fixed size where the screen has room
     EXPECT_EQ(client->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(client->font().pixelSize(), 13);
     EXPECT_TRUE(client->font().bold());
@@ -179,8 +180,6 @@ TEST_F(MainWindowTest, ControlsStartWithTheirCaptionsHintsAndStates)
         {"Label6", "1.00", nullptr, false, -1, true},
         {"Label19", "", nullptr, true, -1, true},
         {"Label35", nullptr, "測定不能領域の数", true, -1, false},
-        // the feedback button on the start screen
-        {"TkBtn1", nullptr, "クリックしてください，ﾒｰﾙを送ります", true, -1, true},
     };
     window->show();
     for (const ControlState& row : table) {
@@ -245,7 +244,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
     QStringList titles;
     for (QAction* a : window->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"ファイル", "編集", "表示", "記号", "行政区界", "ヘルプ"}));
+    EXPECT_EQ(titles, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "記号(&S)", "行政区界(&B)", "ヘルプ(&H)"}));
 
     const MenuState table[] = {
         {"N2", "都道府県指定ｳｲﾝﾄﾞｳを開く", false, -1},
@@ -254,6 +253,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MSaveJpeg", "JPEGファイルで保存する", true, 0},
         {"MSaveBmp", "BITMAPファイルで保存する", true, 0},
         {"MPrintSave", "印刷用に保存...", false, -1},
+        {"MPrint", "印刷...", false, -1},
+        {"MPdf", "PDFファイルに保存...", false, -1},
         {"MAutoLabel", "ラベルファイルを自動的に作成する", false, -1},
         {"MClearHistory", "検索した市町村名を空にする", true, -1},
         {"MOldLabel", "旧町村名のラベルファイルを作成する", false, -1},
@@ -312,7 +313,6 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MEd2010", "2010年版(&F)", true, 0},
         {"MHowTo", "使い方", true, -1},
         {"MReadme", "readme.htmを開く", true, -1},
-        {"MHomePage", nullptr, true, -1},
         {"MAbout", "バージョン情報", true, -1},
     };
     for (const MenuState& row : table) {
@@ -366,7 +366,6 @@ TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
     window->session.setMapReader(loader);
     const MapStore before = window->session.store();
     const ViewState view = window->session.view();
-    const bool feedbackShown = !test::child<TTkBtn>(window, "TkBtn1")->isHidden();
     EXPECT_FALSE(window->session.selectAreas({1, 2}, false));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, "ファイルオープンエラー");
@@ -374,7 +373,6 @@ TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
     EXPECT_EQ(window->session.store().dataExtent, before.dataExtent);
     EXPECT_EQ(window->session.store().line(LineKind::Coast).wordCount(), before.line(LineKind::Coast).wordCount());
     EXPECT_EQ(window->session.view().centerX, view.centerX);
-    EXPECT_EQ(!test::child<TTkBtn>(window, "TkBtn1")->isHidden(), feedbackShown);
     EXPECT_FALSE(window->session.selectAreas({}, false));
 }
 
@@ -417,7 +415,6 @@ TEST_F(MainWindowTest, SuccessfulLoadReplacesTheMapDataAndHidesTheFeedbackButton
     EXPECT_EQ(w.session.store().line(LineKind::Pref).wordCount(), 0);
     EXPECT_EQ(w.session.store().line(LineKind::Coast).wordCount(), 7);
     EXPECT_EQ(w.session.store().dataDate, 410101);
-    EXPECT_TRUE(test::child<TTkBtn>(&w, "TkBtn1")->isHidden());
     EXPECT_TRUE(w.session.mapShown());
 }
 
