@@ -22,8 +22,12 @@ done
 
 dpkg -x "$deb" "$root/inst"
 usr="$root/inst/usr"
+# One version number: the package's, the program's, the manual's and the metadata's.
+v=$(dpkg-deb -f "$deb" Version)
 version=$("$usr/bin/oboro" --version)
-[[ "$version" == "Oboro $(dpkg-deb -f "$deb" Version) "* ]] || fail "version differs: $version"
+[[ "$version" == "Oboro $v "* ]] || fail "version differs: $version"
+grep -q "\"Oboro $v\"" "$usr/share/man/man1/oboro.1" || fail "the manual page is not of version $v"
+grep -q "<release version=\"$v\"" "$usr/share/metainfo/local.oboro.Oboro.metainfo.xml" || fail "no release $v in the metadata"
 
 QT_QPA_PLATFORM=offscreen "$usr/bin/oboro" render --areas 13 --folder "$usr/share/oboro" --out "$root/map.png"
 python3 - "$root/map.png" <<'PY' || fail "the rendered map is not a 600 x 600 PNG"

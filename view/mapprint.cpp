@@ -37,8 +37,10 @@ bool paintMapPage(QPagedPaintDevice& device, const std::function<QImage(int side
         why = QStringLiteral("印刷を始められません");
         return false;
     }
-    // Sharp pixels: the picture is not smoothed on its way to the page.
+    // Sharp pixels: the picture is neither smoothed nor stored as JPEG (which would blur
+    // the one-pixel borders and the small names) on its way to the page or the PDF file.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.drawImage(layout->target, picture);
     return painter.end();
 }

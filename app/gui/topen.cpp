@@ -844,8 +844,9 @@ void TOpen::buildKeyboard()
         if (session.mapShown() && !session.painting() && !session.measure().measuring())
             session.zoomBy(steps);
     };
-    key("KeyZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [zoom] { zoom(-1); });
-    key("KeyZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [zoom] { zoom(1); });
+    // Ctrl++ enlarges the map one magnification step, Ctrl+- the other way.
+    key("KeyZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [zoom] { zoom(1); });
+    key("KeyZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [zoom] { zoom(-1); });
     key("KeyEndTool", {QKeySequence(Qt::Key_Escape)}, [this] { endActiveTool(); });
 
     // The map takes the focus when clicked; the arrow keys then move it.
@@ -853,15 +854,13 @@ void TOpen::buildKeyboard()
     // Tab walks the column from top to bottom, left to right, then the map.
     std::vector<QWidget*> order;
     for (QWidget* w : column_->findChildren<QWidget*>())
-        if (w->focusPolicy() & Qt::TabFocus)
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == this) // not the combo box's pop-up
             order.push_back(w);
-    const auto at = [this](QWidget* w) { return w->mapTo(column_, QPoint(0, 0)); };
+    // By the middle of each control: the controls of a row share it.
+    const auto at = [this](QWidget* w) { return w->mapTo(column_, QPoint(0, w->height() / 2)); };
     std::stable_sort(order.begin(), order.end(), [&](QWidget* a, QWidget* b) {
         const QPoint pa = at(a), pb = at(b);
-        // A row is what lies within a few pixels of the same height.
-        if (std::abs(pa.y() - pb.y()) > 6)
-            return pa.y() < pb.y();
-        return pa.x() < pb.x();
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
     });
     order.push_back(MapImage);
     for (size_t i = 1; i < order.size(); ++i)

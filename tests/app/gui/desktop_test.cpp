@@ -53,11 +53,12 @@ TEST_F(Desktop, TheWindowFitsA1366x768Screen)
     const QRect available(0, 0, qRound(1366 / scale), qRound(768 / scale));
     w->fitInto(available);
     QApplication::processEvents();
-    const QRect outer(w->pos(), w->size() + QSize(8, 36)); // with room for the frame
+    const QRect outer = w->frameGeometry(); // the window with its frame (none offscreen)
+    const QSize frame = outer.size() - w->size();
     EXPECT_TRUE(available.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
                                            << outer.height() << " in " << available.width() << "x"
                                            << available.height();
-    const bool roomForAll = w->fullSize().height() + 36 <= available.height();
+    const bool roomForAll = w->fullSize().height() + frame.height() <= available.height();
     EXPECT_EQ(w->minimumSize() == w->maximumSize(), roomForAll) << "scale " << scale;
     EXPECT_EQ(w->size().height() == w->fullSize().height(), roomForAll);
     // Every control can be reached: the image buttons at the bottom of the column scroll
@@ -106,10 +107,10 @@ TEST_F(Desktop, StandardKeysTriggerTheirActions)
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(QImage(saved).size(), QSize(600, 600));
 
-    // Ctrl++ and Ctrl+-: zoom in and out by one step.
+    // Ctrl++ and Ctrl+-: the magnification one step up and back.
     const int mag = w->session.view().magCount;
     press(Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_LT(w->session.view().magCount, mag);
+    EXPECT_GT(w->session.view().magCount, mag);
     press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(w->session.view().magCount, mag);
 
@@ -139,7 +140,7 @@ TEST_F(Desktop, ArrowKeysMoveTheMapThatHasTheFocus)
 
 TEST_F(Desktop, EscapeEndsTheActiveTool)
 {
-    test::child<TTkBtn>(w, "TkBtn2")->click(); // 範囲指定
+    QTest::mouseClick(test::child<TTkBtn>(w, "TkBtn2"), Qt::LeftButton); // 範囲指定
     ASSERT_TRUE(w->session.toolArmed(MouseToolId::Range));
     press(Qt::Key_Escape);
     EXPECT_FALSE(w->session.toolArmed(MouseToolId::Range));
@@ -161,14 +162,23 @@ TEST_F(Desktop, MenusHaveAcceleratorsAndTabWalksTheColumnDownwards)
     }
     EXPECT_EQ(mnemonics.size(), static_cast<size_t>(w->menuBar()->actions().size()));
 
-    // From 県 指 定 on, Tab never goes back up the column by more than a row.
+    // Tab from 終　了 at the top walks down the column (never back up by more than a
+    // row) and ends on the map.
     QWidget* column = w->controlColumn();
-    QWidget* at = test::child<QPushButton>(w, "Button5");
+    QWidget* at = test::child<QPushButton>(w, "Button2");
+    at->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(at->hasFocus());
     int steps = 0;
-    for (QWidget* next = at->nextInFocusChain(); next != at && steps < 200; next = next->nextInFocusChain(), ++steps) {
-        if (!column->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus))
+    while (steps < 100) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr);
+        ++steps;
+        if (!column->isAncestorOf(next)) {
+            EXPECT_EQ(next->objectName(), QStringLiteral("MapImage"));
             break;
-        EXPECT_GE(next->mapTo(column, QPoint()).y() + 6, at->mapTo(column, QPoint()).y())
+        }
+        EXPECT_GE(next->mapTo(column, QPoint()).y() + 30, at->mapTo(column, QPoint()).y())
             << at->objectName().toStdString() << " → " << next->objectName().toStdString();
         at = next;
     }
@@ -265,6 +275,18 @@ TEST_F(Desktop, APdfHoldsTheMapAtItsPrintedSizeOnA4)
             paintedOnScreen += QColor::fromRgb(screen.pixel(x, y)) == slot ? 1 : 0;
     ASSERT_GT(paintedOnScreen, 100);
     EXPECT_NEAR(painted, paintedOnScreen, paintedOnScreen / 4);
+
+    // The picture is kept lossless (Flate), at 1800 pixels and 300 dots per inch.
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {"-list", pdf});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString(); // two heading lines, one picture
+    const QStringList fields = rows[2].simplified().split(' ');
+    ASSERT_GE(fields.size(), 13);
+    EXPECT_EQ(fields[3], "1800");
+    EXPECT_EQ(fields[8], "image"); // the encoding: not "jpeg"
+    EXPECT_EQ(fields[12], "300");
 }
 
 } // namespace

@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MAddOld", "検索ペイントリストに旧町村名を加える", false, -1},
         {"MKyori", "距離円を描く", false, -1},
         {"MRail", "鉄道路線情報", false, -1},
-        {"MKigou", "記号", false, -1},
+        {"MKigou", "記号(&S)", false, -1},
         {"MPalette", "記号パレットを開く", false, -1},
         {"MMarkSize", "地図記号サイズ", false, -1, false}, // hidden
         {"MMark16", "標準　16", true, 1},
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MCustomDel", "カスタム記号を削除する", false, -1},
         {"MCustomLoad", "カスタム記号を呼び出す", false, -1},
         {"MCustomSave", "カスタム記号を保存する", false, -1},
-        {"MEdition", "行政区界", false, -1},
+        {"MEdition", "行政区界(&B)", false, -1},
         {"MEd2002", "2002年版(&A)", true, 0},
         {"MEd2003", "2003年版(&B)", true, 0},
         {"MEd2005", "2005年版(&C)", true, 0},
@@ -586,7 +586,7 @@ TEST_F(MainWindowTest, MissingReadmeIsReported)
 {
     window->action("MReadme")->trigger();
     ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].text, "インターネットエクスプローラの起動に失敗しました　　　　");
+    EXPECT_EQ(dialogs->shown[0].text, "使い方のページ Help/readme.htm が見つかりません");
     EXPECT_EQ(dialogs->shown[0].title, "readme.htm呼び出しエラー");
     EXPECT_EQ(dialogs->shown[0].icon, MessageIcon::Exclamation);
 }
