@@ -117,6 +117,7 @@ void MapSession::prepareNewSelection()
     rangeRefused_ = false;
     // The next map starts from the standard view, whatever this one was zoomed to.
     view_.viewRestore = false;
+    workFilePath_.clear();
     view_.rangeDragging = false;
     view_.rangeApplied = false;
     view_.magCount = 1;
@@ -135,6 +136,11 @@ void MapSession::prepareNewSelection()
 
 bool MapSession::loadInto(const std::vector<int>& areas)
 {
+    return loadInto(areas, LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders});
+}
+
+bool MapSession::loadInto(const std::vector<int>& areas, const LoadOptions& opt)
+{
     if (areas.empty())
         return false;
     MapStore next;
@@ -143,7 +149,6 @@ bool MapSession::loadInto(const std::vector<int>& areas)
     next.programDate = store_.programDate;
     next.designatedCities = store_.designatedCities;
     next.duplicateNames = store_.duplicateNames;
-    const LoadOptions opt{switches_.hokkaidoBorders, switches_.preMergerBorders};
     if (!readMapFiles_(next, areas, opt, messages_))
         return false; // the message has been shown; the current map stays
     store_ = std::move(next);

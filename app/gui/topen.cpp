@@ -483,6 +483,11 @@ void TOpen::buildMenus()
                item(save, "MSaveJpeg", QStringLiteral("JPEGファイルで保存する"), true),
                item(save, "MSaveBmp", QStringLiteral("BITMAPファイルで保存する"), true)});
     item(file, "MPrintSave", QStringLiteral("印刷用に保存..."));
+    file->addSeparator();
+    item(file, "MLoadWork", QStringLiteral("作業ファイルを開く..."));
+    item(file, "MSaveWork", QStringLiteral("作業ファイルを保存する..."));
+    submenu(file, "MRecent", QStringLiteral("最近使った作業ファイル"));
+    file->addSeparator();
     item(file, "MAutoLabel", QStringLiteral("ラベルファイルを自動的に作成する"));
     item(file, "MClearHistory", QStringLiteral("検索した市町村名を空にする"));
     item(file, "MOldLabel", QStringLiteral("旧町村名のラベルファイルを作成する"));
@@ -565,8 +570,8 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // prefecture selection, municipality search, work files, settings list
-        "Button10", "Button1", "CBInfo",
+        // settings list
+        "CBInfo",
         // rail line details
         "CBRailSet", "MRail",
         // name editors, prefecture name attributes, editions
@@ -713,6 +718,7 @@ void TOpen::connectControls()
                 session.setSwitch(sw, on);
         });
     followSession();
+    connectWorkFiles();
     connect(&session, &MapContext::drawn, this, &TOpen::afterDrawing);
     connect(&session, &MapContext::pictureChanged, this, &TOpen::showMapImage);
 }
