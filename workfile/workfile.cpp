@@ -213,7 +213,7 @@ void readView(Reader& in, WorkFile& f)
     if (!known)
         in.fail("拡大係数は 1.0, 0.5, 0.2, 0.1 のいずれかです");
     f.upDownPosition = in.keyed("UpDownPosition", {{1, 10000, "拡大位置"}})[0];
-    f.baseScale = static_cast<float>(in.real("scale", 1e-9, 1e6, "基準の縮尺"));
+    f.baseScale = static_cast<float>(in.real("scale", 1e-6, 1e6, "基準の縮尺"));
     if (!in.failed() && f.baseScale <= 0.0f)
         in.fail("基準の縮尺は正の数です");
 }
@@ -423,7 +423,7 @@ std::optional<std::string> unfit(const std::string& text, bool commaAllowed)
         return "コンマ (,) を含んでいます";
     if (text.find_first_of("\r\n") != std::string::npos)
         return "改行を含んでいます";
-    if (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    if (!commaAllowed && !text.empty() && (text.front() == ' ' || text.front() == '\t'))
         return "空白で始まっています";
     if (!utf8ToSjis(text))
         return "Shift-JIS で書けない文字を含んでいます";
