@@ -236,7 +236,7 @@ RenderArguments parseRenderArguments(const QStringList& args)
     if (haveAreas && !o.workFile.isEmpty())
         return fail("--areas と --work は同時に指定できません");
     if (!haveAreas && o.workFile.isEmpty())
-        return fail("--areas で描く地域の番号か --work で作業ファイルを指定してください");
+        return fail("--areas で描く地域の番号を指定してください");
     if (o.out.isEmpty())
         return fail("--out で出力ファイルを指定してください");
     result.options = std::move(o);

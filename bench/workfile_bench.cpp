@@ -5,6 +5,7 @@
 #include "session/mapsession.h"
 #include "bench/japansession.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

@@ -239,7 +239,7 @@ void PaintController::restore(const std::vector<PaintRecord>& records, const Pai
         records_.add(r);
     options_.whiteBackground = whiteBackground;
     options_.show = true;
-    replay_ = !records_.empty();
+    replay_ = records_.count() > 0;
     emit changed();
 }
 

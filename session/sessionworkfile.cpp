@@ -36,7 +36,7 @@ WorkFile MapSession::workFile() const
     f.baseScale = view_.baseScale;
     const MainSwitches& s = switches_;
     const bool values[kWorkSwitchCount] = {
-        s.prefBorders,    s.townBorders,       s.preMergerBorders,  s.townNames,          s.preMergerNames,
+        s.prefBorders,    s.townBorders,       s.preMergerBorders,  s.townNames,          s.preMergerBorders,
         s.labels,         s.duplicateNames,    s.scaleBar,          s.lakeBorders,        s.graticule,
         s.degreeNumbers,  s.everyOtherDegree,  s.legend,            display_.wardBorders, display_.wardBordersDotted,
         display_.cityNames, display_.wardNames};

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 
 namespace oboro {
@@ -402,9 +404,9 @@ void readRest(Reader& in, WorkFile& f)
         f.circles.push_back(c);
     }
 
-    std::array<Color*, 8> slots = colorSlots(f.colors);
+    std::array<Color*, 8> colorRefs = colorSlots(f.colors);
     for (size_t i = 0; i < kColorKeys.size(); ++i)
-        *slots[i] = static_cast<Color>(in.keyed(kColorKeys[i], {{0, 0xFFFFFF, "色"}})[0]);
+        *colorRefs[i] = static_cast<Color>(in.keyed(kColorKeys[i], {{0, 0xFFFFFF, "色"}})[0]);
     f.railways.lines = in.switchLine(kRailKeys[0]);
     f.railways.stations = in.switchLine(kRailKeys[1]);
     f.railways.mainStations = in.switchLine(kRailKeys[2]);
@@ -489,9 +491,9 @@ std::vector<std::string> workFileLines(const WorkFile& f)
                       (c.concentric ? "1" : "0") + "," + (c.labels ? "1" : "0") + "," + (c.centreMark ? "1" : "0") +
                       "," + (c.fixedSize ? "1" : "0") + ",//struct kyorien");
     WorkColors colors = f.colors;
-    const std::array<Color*, 8> slots = colorSlots(colors);
+    const std::array<Color*, 8> colorRefs = colorSlots(colors);
     for (size_t i = 0; i < kColorKeys.size(); ++i)
-        out.push_back(std::to_string(*slots[i]) + "," + kColorKeys[i]);
+        out.push_back(std::to_string(*colorRefs[i]) + "," + kColorKeys[i]);
     const bool rails[3] = {f.railways.lines, f.railways.stations, f.railways.mainStations};
     for (size_t i = 0; i < kRailKeys.size(); ++i)
         out.push_back(std::string(rails[i] ? "1" : "0") + "," + kRailKeys[i]);

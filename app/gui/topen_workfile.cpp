@@ -2,7 +2,10 @@
 // menu's items and its recent work files, and the file name in Label19.
 #include "app/gui/topen.h"
 
+#include "app/gui/tkbtn.h"
 #include "app/recentfiles.h"
+#include "labels/gui/tletter.h"
+#include "paint/gui/thanrei.h"
 #include "paint/gui/tmappaint.h"
 #include "workfile/workfile.h"
 
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace oboro {
 
@@ -79,9 +83,11 @@ bool TOpen::openWorkFile(const QString& path)
     if (!session.loadWorkFile(path.toStdString()))
         return false; // told; the open map stays as it was
     TkBtn1->hide();
-    // The paint window shows the restored paint in its ended state, or closes.
-    if (session.paint().records().count() == 0)
-        paint_->hide();
+    // The paint window shows the restored paint in its ended state, or closes; the label
+    // and legend windows close.
+    paint_->setVisible(session.paint().records().count() > 0);
+    letter_->hide();
+    hanrei_->hide();
     rememberWorkFile(session.workFilePath());
     return true;
 }

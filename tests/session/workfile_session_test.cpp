@@ -4,6 +4,7 @@
 
 #include "common/textfile.h"
 #include "lines/linefile.h"
+#include "support/filesizelimit.h"
 #include "support/sessionfixture.h"
 #include "support/testsupport.h"
 
@@ -165,20 +166,31 @@ TEST_F(WorkFileSession, AMissingMapLineFileIsToldByNameAndSkipped)
     EXPECT_EQ(session.labels().table().count(), 2);
 }
 
-TEST_F(WorkFileSession, AFolderThatCannotBeWrittenLeavesTheOldFileAndSaysSo)
+TEST_F(WorkFileSession, AFullDiskOrAFolderThatCannotBeWrittenLeavesTheOldFileAndSaysSo)
 {
     ASSERT_TRUE(session.saveWorkFile(path("map.obr")));
     const std::string old = test::readFileBytes(path("map.obr"));
     session.setMagnification(4);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    sink.messages.clear();
-    const bool saved = session.saveWorkFile(path("map.obr"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (saved)
-        GTEST_SKIP() << "the folder stays writable (running as root)";
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find("前のファイルはそのまま"), std::string::npos);
-    EXPECT_EQ(test::readFileBytes(path("map.obr")), old);
+    for (bool fullDisk : {true, false}) {
+        sink.messages.clear();
+        bool saved = false;
+        if (fullDisk) {
+            const test::FileSizeLimit limit(old.size() / 2);
+            ASSERT_TRUE(limit.active());
+            saved = session.saveWorkFile(path("map.obr"));
+        } else {
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            saved = session.saveWorkFile(path("map.obr"));
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (saved)
+                continue; // the folder stays writable for root
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_NE(sink.messages[0].text.find("前のファイルはそのまま"), std::string::npos);
+        EXPECT_EQ(test::readFileBytes(path("map.obr")), old);
+        EXPECT_FALSE(session.workSaved());
+    }
 }
 
 TEST_F(WorkFileSession, ATextTheFormatCannotHoldIsRefusedBeforeAnythingIsWritten)
