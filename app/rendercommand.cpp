@@ -41,7 +41,7 @@ constexpr RenderOptionSpec kRenderOptions[] = {
     {"--reduce", true},  {"--dpi", true},        {"--tokyo-datum", false}, {"--no-names", false},
     {"--circle", true},  {"--marks", true},      {"--legend", true},  {"--lines", true},
     {"--labels", true},  {"--paint", true},      {"--data", true},    {"--classes", true},
-    {"--class-method", true}, {"--folder", true}, {"--out", true},
+    {"--class-method", true}, {"--folder", true}, {"--out", true}, {"--work", true},
 };
 
 const RenderOptionSpec* renderOption(const QString& name)
@@ -94,7 +94,8 @@ std::optional<CircleRequest> parseCircleRequest(const QString& value, std::strin
 
 std::string renderUsage()
 {
-    return "使い方: oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]\n"
+    return "使い方: oboro render --work 作業.obr [--size 600|1200|...|7200] [--tokyo-datum] [--folder フォルダ] --out 地図.png\n"
+           "       oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]\n"
            "                    [--tokyo-datum] [--no-names] [--circle 経度,緯度,半径[,個数]]...\n"
            "                    [--marks 記号.mrk|記号.mks]...\n"
            "                    [--legend 凡例.exp]\n"
@@ -103,6 +104,7 @@ std::string renderUsage()
            "                    [--labels ラベル.lbl]...\n"
            "                    [--folder フォルダ] --out 地図.png|.jpg|.bmp\n"
            "  --areas        描く地域の番号 (1～52) をコンマで区切って指定\n"
+           "  --work         作業ファイル (.obr) の地図を画面と同じに描く (--areas の代わり)\n"
            "  --size         画像サイズ: 600 の倍数で 7200 まで (既定 600)。1800 を超えると印刷用で、\n"
            "                 線の幅や文字も 1800 の画像と同じ割合で大きく描く\n"
            "  --reduce       縮小 (画像の一辺 = サイズ ÷ 縮小, 既定 1)\n"
@@ -179,6 +181,7 @@ RenderArguments parseRenderArguments(const QStringList& args)
             if (!size || !isPrintSide(*size))
                 return fail("--size は 600 から 7200 までの 600 の倍数です: " + str(value));
             o.size = *size;
+            o.sizeGiven = true;
         } else if (name == QLatin1String("--dpi")) {
             const std::optional<int> dpi = strictInt(str(value));
             if (!dpi || !(*dpi == kScreenDpi || isPrintDpi(*dpi)))
@@ -231,6 +234,10 @@ RenderArguments parseRenderArguments(const QStringList& args)
             if (value.isEmpty())
                 return fail("--labels のファイル名が空です");
             o.labelFiles.push_back(value);
+        } else if (name == QLatin1String("--work")) {
+            if (value.isEmpty())
+                return fail("--work の作業ファイル名が空です");
+            o.workFile = value;
         } else if (name == QLatin1String("--folder")) {
             if (value.isEmpty())
                 return fail("--folder のフォルダ名が空です");
@@ -247,7 +254,9 @@ RenderArguments parseRenderArguments(const QStringList& args)
             return fail("余分な引数があります: " + str(name));
         }
     }
-    if (!haveAreas)
+    if (haveAreas && !o.workFile.isEmpty())
+        return fail("--areas と --work は同時に指定できません");
+    if (!haveAreas && o.workFile.isEmpty())
         return fail("--areas で描く地域の番号を指定してください");
     if (o.out.isEmpty())
         return fail("--out で出力ファイルを指定してください");
@@ -273,7 +282,7 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
     options.out = QFileInfo(options.out).absoluteFilePath();
     for (QString& marks : options.marks)
         marks = QFileInfo(marks).absoluteFilePath();
-    for (QString* file : {&options.paintFile, &options.dataFile})
+    for (QString* file : {&options.paintFile, &options.dataFile, &options.workFile})
         if (!file->isEmpty())
             *file = QFileInfo(*file).absoluteFilePath();
     for (QString& line : options.lines)

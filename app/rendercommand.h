@@ -1,6 +1,7 @@
 #pragma once
 // The headless command for scripts and batch work:
 //
+//   oboro render --work FILE.obr [--size 600|...|7200] [--tokyo-datum] [--folder DIR] --out map.png
 //   oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]
 //                [--tokyo-datum] [--no-names] [--circle LON,LAT,KM[,COUNT]]...
 //                [--marks FILE.mrk|FILE.mks]... [--legend FILE.exp] [--lines FILE.adl]...
@@ -8,7 +9,8 @@
 //                [--paint FILE.pnt] [--data FILE.csv [--classes 2..8] [--class-method equal|quantile]]
 //                [--folder DIR] --out map.png|.jpg|.bmp
 //
-// draws the map of the areas with the default settings (and the distance circles, the
+// draws the map of a work file as the main window shows it after reading the file (at
+// the saved image size unless --size is given), or draws the map of the areas with the default settings (and the distance circles, the
 // stamped symbols, the legend, the paint, the map line and the label files asked for) and writes it
 // as an image file. Sizes above 1800 are print sizes (the details of
 // the 1800 picture drawn larger); the resolution goes into the file (by default 300 dpi
@@ -54,6 +56,8 @@ struct RenderOptions {
     QStringList lines;      // map line files (.adl) drawn over the map
     std::vector<QString> labelFiles; // label files (.lbl) drawn over the map
     QString folder;         // program folder (empty: the current directory)
+    QString workFile;       // a work file (.obr): its map is drawn instead of --areas
+    bool sizeGiven = false; // --size was given
     QString paintFile;      // a paint file replayed on the map
     QString dataFile;       // a data paint file (points, or statistics painted in classes)
     int classes = 5;        // classes of a statistics file, 2..8

@@ -26,6 +26,19 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     session.setSwitch(Switch::PleaseWait, false);
     session.setWgs(!options.tokyoDatum);
     session.setReduction(options.reduce);
+    // A work file: its map, drawn as the window shows it after reading the file.
+    if (!options.workFile.isEmpty()) {
+        if (!session.loadWorkFile(options.workFile.toStdString()))
+            return std::nullopt; // the file, its line and what was expected have been told
+        const int side = options.sizeGiven ? options.size / session.view().reductionDivisor : session.view().imageSide;
+        DrawStatus status = DrawStatus::NotDrawn;
+        QImage picture = session.drawPicture(side, &status);
+        if (status != DrawStatus::Drawn) {
+            sink.show("地図を描けませんでした", "描画エラー", MessageIcon::Exclamation);
+            return std::nullopt;
+        }
+        return picture;
+    }
     if (!session.selectAreas(options.areas, false))
         return std::nullopt; // the missing files have been told
 

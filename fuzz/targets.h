@@ -17,6 +17,7 @@
 #include "paint/paintfile.h"
 #include "search/searchhistory.h"
 #include "symbols/stamps.h"
+#include "workfile/workfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -380,6 +381,34 @@ inline void labelFileInput(const uint8_t* data, size_t size)
     }
     const LabelFileRead reread = parseLabelFile(again, "鉄道路線/JR主要.lbl", LabelReadOptions{3, true});
     check(reread.ok && reread.rows == read.rows);
+}
+
+// A work file: refused with one message naming the file and a line, or read whole with
+// every count within its table; what is read, written back, reads back the same.
+inline void workFileInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const WorkFileRead read = parseWorkFile(bytes, "work.obr");
+    if (!read.file) {
+        check(read.error.text.find("work.obr の ") != std::string::npos && read.error.title == kWorkFileReadErrorTitle);
+        return;
+    }
+    const WorkFile& f = *read.file;
+    check(!f.areas.empty() && f.areas.size() <= 52);
+    for (int a : f.areas)
+        check(a >= 1 && a <= 52);
+    check(f.paint.size() <= static_cast<size_t>(kPaintRecordCapacity));
+    check(f.labels.size() <= static_cast<size_t>(kLabelCapacity));
+    check(f.stamps.size() <= static_cast<size_t>(kStampCapacity));
+    check(f.circles.size() <= static_cast<size_t>(kCircleCapacity));
+    check(f.baseScale > 0.0f && f.magCount >= 1 && f.reductionDivisor >= 1 && f.reductionDivisor <= 5);
+    const WorkFileBytes out = encodeWorkFile(f, "work.obr");
+    if (out.error) {
+        check(out.bytes.empty()); // a text read that the writer refuses (a line end inside it)
+        return;
+    }
+    const WorkFileRead again = parseWorkFile(out.bytes, "work.obr");
+    check(again.file && workFileLines(*again.file) == workFileLines(f));
 }
 
 } // namespace oboro::fuzz

@@ -300,6 +300,14 @@ bool LabelController::save(const std::string& path)
     return true;
 }
 
+void LabelController::restore(std::vector<LabelRow> rows)
+{
+    forgetRows();
+    cancelPlacement();
+    table_.replace(std::move(rows));
+    emit changed();
+}
+
 void LabelController::clear()
 {
     LabelControls& c = controls_;

@@ -31,6 +31,44 @@ bool blank(std::string_view s)
 
 } // namespace
 
+bool parseLabelLine(std::string_view line, LabelRow& r, std::string& why)
+{
+    const std::vector<std::string> f = splitFields(line, SplitMode::Text);
+    if (f.size() < 5) {
+        why = "マーク,経度座標,緯度座標,ラベル,サイズ[,色] の形ではありません";
+        return false;
+    }
+    const std::optional<int> x = strictInt(f[1]);
+    const std::optional<int> y = strictInt(f[2]);
+    if (!x || !y) {
+        why = "座標が整数ではありません";
+        return false;
+    }
+    const std::optional<int> size = strictInt(f[4]);
+    if (!size || *size < kLabelMinSize || *size > kLabelMaxSize) {
+        why = "サイズは " + std::to_string(kLabelMinSize) + " から " + std::to_string(kLabelMaxSize) + " までの整数です";
+        return false;
+    }
+    Color color = 0;
+    if (f.size() > 5 && !blank(f[5])) {
+        const std::optional<uint32_t> c = strictColor(f[5]);
+        if (!c) {
+            why = "色が数値ではありません";
+            return false;
+        }
+        color = *c & 0xFFFFFFu;
+    }
+    r = LabelRow{};
+    r.mark = f[0];
+    r.x = *x;
+    r.y = *y;
+    r.text = f[3];
+    r.size = *size;
+    r.shown = true;
+    r.color = color;
+    return true;
+}
+
 LabelFileRead parseLabelFile(std::string_view bytes, const std::string& path, const LabelReadOptions& opt)
 {
     LabelFileRead out;
@@ -55,41 +93,14 @@ LabelFileRead parseLabelFile(std::string_view bytes, const std::string& path, co
             continue;
         if (rail && !opt.stationNames)
             continue;
-        const std::vector<std::string> f = splitFields(line, SplitMode::Text);
-        if (f.size() < 5) {
-            return refuse(lineError(path, lineNo, "マーク,経度座標,緯度座標,ラベル,サイズ[,色] の形ではありません"));
-        }
-        const std::optional<int> x = strictInt(f[1]);
-        const std::optional<int> y = strictInt(f[2]);
-        if (!x || !y) {
-            return refuse(lineError(path, lineNo, "座標が整数ではありません"));
-        }
-        const std::optional<int> size = strictInt(f[4]);
-        if (!size || *size < kLabelMinSize || *size > kLabelMaxSize) {
-            return refuse(lineError(path, lineNo,
-                                    "サイズは " + std::to_string(kLabelMinSize) + " から " +
-                                        std::to_string(kLabelMaxSize) + " までの整数です"));
-        }
-        Color color = 0;
-        if (f.size() > 5 && !blank(f[5])) {
-            const std::optional<uint32_t> c = strictColor(f[5]);
-            if (!c) {
-                return refuse(lineError(path, lineNo, "色が数値ではありません"));
-            }
-            color = *c & 0xFFFFFFu;
-        }
         LabelRow r;
-        r.mark = f[0];
-        r.x = *x;
-        r.y = *y;
-        r.text = f[3];
-        r.size = *size;
-        r.shown = true;
+        std::string why;
+        if (!parseLabelLine(line, r, why))
+            return refuse(lineError(path, lineNo, why));
         r.jr = jr;
         r.mainStations = mainStations;
         r.rail = rail;
         r.fileNumber = opt.fileNumber;
-        r.color = color;
         out.rows.push_back(std::move(r));
         if (out.rows.size() > static_cast<size_t>(kLabelCapacity)) {
             out.rows.clear();

@@ -31,6 +31,8 @@ struct LabelFileRead {
     Message message;            // why the file was refused (when not ok)
 };
 
+// One label line (text field split): the row, or false with why it is not a label.
+bool parseLabelLine(std::string_view line, LabelRow& row, std::string& why);
 // The rows of a label file's bytes (path names the file in messages and gives the
 // JR, 主要 and 鉄道路線 flags). A file that is not Shift-JIS or has a line that is not
 // a label (fewer than five fields, a position or size that is not an integer, a size

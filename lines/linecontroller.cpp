@@ -1,6 +1,9 @@
 #include "lines/linecontroller.h"
 
 #include "lines/linelayer.h"
+#include "common/messages.h"
+
+#include <QFileInfo>
 #include "view/mapcontext.h"
 
 namespace oboro {
@@ -148,6 +151,22 @@ void LineController::close()
 {
     editor_.close();
     linesChanged();
+}
+
+int LineController::restoreDisplayed(const std::vector<std::string>& paths, bool paintBorders)
+{
+    displayed_.clear();
+    for (const std::string& path : paths) {
+        if (!QFileInfo::exists(QString::fromStdString(path))) {
+            map_.messages().show(path, kLineFileMissingTitle, MessageIcon::Exclamation);
+            continue;
+        }
+        displayed_.load({path}, true, editor_.fileName, map_.messages());
+    }
+    displayed_.paintBorder = paintBorders;
+    displayed_.shown = true;
+    linesChanged();
+    return static_cast<int>(displayed_.files.size());
 }
 
 bool LineController::loadDisplayed(const std::vector<std::string>& paths, bool append)

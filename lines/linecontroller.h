@@ -48,6 +48,10 @@ public:
     // 地図線読込: all or nothing (see DisplayedLines::load).
     bool loadDisplayed(const std::vector<std::string>& paths, bool append);
     void clearDisplayed();                  // クリア
+    // A work file's line files replace the shown files, in order: a file that is not
+    // there is told by its name and skipped, one that cannot be read is told and skipped.
+    // Returns the number of files shown.
+    int restoreDisplayed(const std::vector<std::string>& paths, bool paintBorders);
     void removeDisplayed(const std::string& path);
     void setDisplayedShown(bool on);        // 表示
     void setPaintBorders(bool on);          // 塗り分け境界線

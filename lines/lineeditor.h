@@ -75,6 +75,8 @@ struct DisplayedLineFile {
 inline constexpr int kDisplayedLineCapacity = 1800;
 inline constexpr const char* kDisplayedFullText = "地図線読込のファイルは 1800 個までです\nこれ以上読み込めません";
 inline constexpr const char* kDisplayedTitle = "地図線読込";
+// A line file named by a work file is not there: its name, under this title.
+inline constexpr const char* kLineFileMissingTitle = "指定されたファイルがありません";
 inline constexpr const char* kEditedFileDisplayedText =
     "指定されたファイルの一つはすでに編集のためにオープンされていますので，読み込めません　　　　\n"
     "「編集」－「編集終了」ボタンをクリックしてください";

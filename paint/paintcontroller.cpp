@@ -227,6 +227,22 @@ void PaintController::takeLegendSamples(const LegendSettings& legend)
 
 // ----------------------------------------------------------------------------- files
 
+void PaintController::restore(const std::vector<PaintRecord>& records, const PaintPalette& palette,
+                              bool whiteBackground)
+{
+    std::vector<PaintRecord> kept = records;
+    anchorAtNamePositions(kept, map_.store());
+    slot_ = -1;
+    palette_ = palette;
+    records_.clear();
+    for (const PaintRecord& r : kept)
+        records_.add(r);
+    options_.whiteBackground = whiteBackground;
+    options_.show = true;
+    replay_ = records_.count() > 0;
+    emit changed();
+}
+
 void PaintController::finishFilePaint()
 {
     // The paint is shown through the replay, as after ペイント終了.

@@ -101,6 +101,10 @@ public:
     // records and ends painting. Nothing when the file was refused (told, nothing changed).
     std::optional<DataPaintOutcome> dataPaint(const std::string& path, int classes, ClassMethod method);
 
+    // A work file's paint: the records (replayed as after ペイント終了 when there are
+    // any), the palette and 背景白色. Painting must have stopped. No drawing.
+    void restore(const std::vector<PaintRecord>& records, const PaintPalette& palette, bool whiteBackground);
+
     // ---- what a new map resets
     // 県 指 定: painting stops where it is (its switches are not given back), no slot is
     // selected and the records go.

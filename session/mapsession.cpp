@@ -49,17 +49,6 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
         emit viewChanged();
     });
     hooks_.searchPaint = search_.paintLayer();
-    // The features that make up the user's work tell the session of every change.
-    const auto workChanged = [this] { workChanged_ = true; };
-    connect(&paint_, &PaintController::changed, this, workChanged);
-    connect(&labels_, &LabelController::changed, this, workChanged);
-    connect(&legend_, &LegendController::changed, this, workChanged);
-    connect(&symbols_, &SymbolController::changed, this, workChanged);
-    connect(&lines_, &LineController::changed, this, workChanged);
-    connect(this, &MapContext::switchChanged, this, [this](Switch s, bool) {
-        if (s == Switch::Legend)
-            workChanged_ = true;
-    });
 }
 
 MapSession::~MapSession() = default;
@@ -166,6 +155,7 @@ void MapSession::prepareNewSelection()
     rangeRefused_ = false;
     // The next map starts from the standard view, whatever this one was zoomed to.
     view_.viewRestore = false;
+    workFilePath_.clear();
     view_.rangeDragging = false;
     view_.rangeApplied = false;
     view_.magCount = 1;
@@ -184,6 +174,11 @@ void MapSession::prepareNewSelection()
 
 bool MapSession::loadInto(const std::vector<int>& areas)
 {
+    return loadInto(areas, LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders});
+}
+
+bool MapSession::loadInto(const std::vector<int>& areas, const LoadOptions& opt)
+{
     if (areas.empty())
         return false;
     MapStore next;
@@ -192,7 +187,6 @@ bool MapSession::loadInto(const std::vector<int>& areas)
     next.programDate = store_.programDate;
     next.designatedCities = store_.designatedCities;
     next.duplicateNames = store_.duplicateNames;
-    const LoadOptions opt{switches_.hokkaidoBorders, switches_.preMergerBorders};
     if (!readMapFiles_(next, areas, opt, messages_))
         return false; // the message has been shown; the current map stays
     store_ = std::move(next);

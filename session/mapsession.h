@@ -29,6 +29,7 @@
 #include "view/navigation.h"
 #include "view/projection.h"
 #include "view/render.h"
+#include "workfile/workfile.h"
 
 #include <QImage>
 #include <QObject>
@@ -125,16 +126,31 @@ public:
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
-    // lines. Unsaved work is work that changed since the last markWorkSaved() (or since
-    // the start): every change the controllers of these features announce counts, a
-    // change that leaves no work behind (everything cleared) does not. Saving or loading
-    // the whole editing state calls markWorkSaved(); the files of one feature (a paint or
-    // label file, say) do not, as they hold only part of it.
+    // lines. It is unsaved unless the state is what the last saved or loaded work file
+    // holds (workSaved()): undoing back to the saved state leaves nothing to lose, and the
+    // files of one feature (a paint or label file, say) hold only part of it.
     bool hasWork() const;
-    bool hasUnsavedWork() const { return workChanged_ && hasWork(); }
-    void markWorkSaved() { workChanged_ = false; }
+    bool hasUnsavedWork() const { return hasWork() && !workSaved(); }
     // The kinds of work on the map, in Japanese (ペイント, ラベル, …), for a question.
     std::vector<std::string> workKinds() const;
+    // ---- work files
+    // The editing state as a work file holds it.
+    WorkFile workFile() const;
+    // ﾌｧｲﾙ保存: the state written to path (a temporary file renamed over it). A text the
+    // format cannot hold or a failed write is told; an older file stays as it was.
+    bool saveWorkFile(const std::string& path);
+    // ﾌｧｲﾙ読込: the whole file is read and checked first; a file that fails is told (file,
+    // line, what was expected) and nothing changes. Then the saved areas are loaded with
+    // the saved view and the state restored, and the map is drawn once.
+    bool loadWorkFile(const std::string& path);
+    // The work file last saved or loaded (empty after 県 指 定): the name proposed by the
+    // next save.
+    const std::string& workFilePath() const { return workFilePath_; }
+    // The state is what the last saved or loaded work file holds (nothing to lose), or no
+    // map is shown.
+    bool workSaved() const;
+    // 鉄道路線図, 駅名 and 主要駅 as the work file keeps them.
+    const RailwaySwitches& railways() const { return railways_; }
 
     // ---- drawing
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
@@ -150,6 +166,8 @@ public:
 signals:
     // A drawing refused the range: the views start the one-second timer.
     void rangeRefusedSignal();
+    // A work file was saved or loaded (its name, what is saved).
+    void workFileChanged();
 
 protected:
     void draw() override;
@@ -161,6 +179,9 @@ private:
     // (Navigate: none of them).
     void useMapTool(MouseToolId t);
     bool loadInto(const std::vector<int>& areas);
+    bool loadInto(const std::vector<int>& areas, const LoadOptions& opt);
+    // Puts the state of a checked work file in place (its areas already loaded in next).
+    void applyWorkFile(const WorkFile& f, MapStore&& next);
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);
@@ -186,7 +207,9 @@ private:
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;
-    bool workChanged_ = false;
+    RailwaySwitches railways_;
+    std::string workFilePath_;
+    std::vector<std::string> savedWork_; // the lines of the work file last saved or loaded
 };
 
 } // namespace oboro

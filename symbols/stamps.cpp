@@ -54,8 +54,9 @@ Message lineError(const std::string& fileName, size_t line, const std::string& w
                    kStampFileTitle, MessageIcon::Exclamation};
 }
 
-// One record line, or the reason it is refused.
-std::optional<StampRecord> parseRecord(const std::string& line, std::string& why)
+} // namespace
+
+std::optional<StampRecord> parseStampLine(const std::string& line, std::string& why)
 {
     const std::vector<std::string> f = splitFields(line);
     if (f.size() < 6) {
@@ -86,7 +87,6 @@ std::optional<StampRecord> parseRecord(const std::string& line, std::string& why
     return StampRecord{*v[0], *v[1], *v[2], *color, *v[4], *v[5] != 0};
 }
 
-} // namespace
 
 StampFileRead parseStampLines(const std::vector<std::string>& lines, StampFileKind kind, const std::string& fileName,
                               int room)
@@ -121,7 +121,7 @@ StampFileRead parseStampLines(const std::vector<std::string>& lines, StampFileKi
             return out;
         }
         std::string why;
-        const std::optional<StampRecord> r = parseRecord(lines[i], why);
+        const std::optional<StampRecord> r = parseStampLine(lines[i], why);
         if (!r) {
             out.records.clear();
             out.error = lineError(fileName, i + 1, why);

@@ -81,6 +81,9 @@ struct StampFileRead {
     bool ok() const { return !error; }
 };
 
+// One record line of a symbol file (six integer fields, a known symbol number, size 14,
+// 16 or 18, a colour of 24 bits); nothing, with why, when the line is not one.
+std::optional<StampRecord> parseStampLine(const std::string& line, std::string& why);
 // Reads the lines of a symbol file; every line is checked (six integer fields, a known
 // symbol number, size 14, 16 or 18, a colour of 24 bits), and the first bad line refuses
 // the whole file with a message naming fileName and the line. At most `room` records.

@@ -216,6 +216,16 @@ void SymbolController::toggleDisabled()
 
 // ----------------------------------------------------------------------------- symbol files
 
+void SymbolController::restore(std::vector<StampRecord> stamps)
+{
+    if (stamps.size() > static_cast<size_t>(kStampCapacity))
+        stamps.resize(kStampCapacity);
+    stamps_ = std::move(stamps);
+    shown_ = true;
+    palette_.size = kStandardStamp;
+    emit changed();
+}
+
 bool SymbolController::read(const std::string& path, StampFileKind kind, bool append)
 {
     const bool adding = append && kind == StampFileKind::Mks;

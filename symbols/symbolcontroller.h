@@ -63,6 +63,9 @@ public:
     // 実行: a stamp at a longitude and latitude typed as ddd.mmss.
     void stampAtLonLat(const std::string& lonText, const std::string& latText, bool gsiCorrection);
     void undo();                                                    // 戻 す
+    // A work file's stamps replace the stamps, shown, with the standard size chosen (no
+    // drawing).
+    void restore(std::vector<StampRecord> stamps);
     void clear(const std::function<bool(const Message&)>& confirm); // クリア
     void toggleShown();                                             // 表 示 / 非表示
     void toggleDisabled();                                          // 無 効 / 有効

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace oboro {
 
@@ -160,7 +161,9 @@ ViewSetUp SetUpView(ViewState& v, const MapStore& store, int selectedAreaCount)
     // An empty or one-point extent would give an infinite scale: keep at least one unit.
     v.standardSide = std::max(1, truncClamp(std::max(h, w)));
     if (!v.viewRestore) {
-        v.baseScale = 600.0f / static_cast<float>(v.standardSide);
+        // Six decimals, as a work file keeps it: a map read back from one is drawn with
+        // exactly the scale it was saved with.
+        v.baseScale = std::strtof(format("%f", 600.0f / static_cast<float>(v.standardSide)).c_str(), nullptr);
         out.magnificationLabel = "1.00";
     }
     v.scaleRatio = LatitudeFactor(v.centerY) * 2.0f / 3.0f;

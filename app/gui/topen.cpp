@@ -532,6 +532,11 @@ void TOpen::buildMenus()
     item(file, "MPrintSave", QStringLiteral("印刷用に保存..."));
     item(file, "MPrint", QStringLiteral("印刷..."));
     item(file, "MPdf", QStringLiteral("PDFファイルに保存..."));
+    file->addSeparator();
+    item(file, "MLoadWork", QStringLiteral("作業ファイルを開く..."));
+    item(file, "MSaveWork", QStringLiteral("作業ファイルを保存する..."));
+    submenu(file, "MRecent", QStringLiteral("最近使った作業ファイル"));
+    file->addSeparator();
     item(file, "MAutoLabel", QStringLiteral("ラベルファイルを自動的に作成する"));
     item(file, "MClearHistory", QStringLiteral("検索した市町村名を空にする"));
     item(file, "MOldLabel", QStringLiteral("旧町村名のラベルファイルを作成する"));
@@ -613,8 +618,8 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // prefecture selection, municipality search, work files, settings list
-        "Button10", "Button1", "CBInfo",
+        // settings list
+        "CBInfo",
         // rail line details
         "CBRailSet", "MRail",
         // name editors, prefecture name attributes, editions
@@ -758,6 +763,7 @@ void TOpen::connectControls()
                 session.setSwitch(sw, on);
         });
     followSession();
+    connectWorkFiles();
     connect(&session, &MapContext::drawn, this, &TOpen::afterDrawing);
     connect(&session, &MapContext::pictureChanged, this, &TOpen::showMapImage);
 }
@@ -794,12 +800,10 @@ bool TOpen::exitProgram()
         if (!session.hasUnsavedWork())
             return WorkSettled::NoneUnsaved;
         switch (askUnsavedWork ? askUnsavedWork(unsavedWorkQuestion(session.workKinds())) : UnsavedAnswer::Cancel) {
-        case UnsavedAnswer::Save: {
-            // Until the whole editing state can be saved, the finished map is kept as a
-            // picture; a cancelled dialog or a failed write keeps the program running.
-            const int format = RBJpeg->isChecked() ? 1 : RBBmp->isChecked() ? 2 : 0;
-            return saveImage(format) ? WorkSettled::Kept : WorkSettled::Cancelled;
-        }
+        case UnsavedAnswer::Save:
+            // The whole editing state goes into a work file; a cancelled dialog or a
+            // failed write keeps the program running.
+            return saveWorkFile() ? WorkSettled::Kept : WorkSettled::Cancelled;
         case UnsavedAnswer::Discard: return WorkSettled::Kept;
         default: return WorkSettled::Cancelled;
         }

@@ -171,6 +171,16 @@ public:
     // The question about unsaved work: 保存 / 破棄 / キャンセル (a message box; tests
     // answer it themselves). 保存 saves the map picture with the 画像保存 dialog.
     std::function<UnsavedAnswer(const Message& question)> askUnsavedWork;
+    // ﾌｧｲﾙ保存: the save dialog (proposing the last work file), then the work file written.
+    bool saveWorkFile();
+    // ﾌｧｲﾙ読込: the open dialog, then the work file read.
+    bool loadWorkFile();
+    // A work file read (the open dialog's choice, a recent file): on success its name
+    // shows in Label19 and it heads the recent files; a refused file changes nothing.
+    bool openWorkFile(const QString& path);
+    // The file dialogs of the work files (replaced by tests): a path, or none on cancel.
+    std::function<std::optional<QString>(const QString& proposed)> chooseWorkFileToSave;
+    std::function<std::optional<QString>()> chooseWorkFileToOpen;
     // Readout mode toggle (経緯度 / 座標値).
     void toggleReadoutMode();
     // Opens a web address with the desktop's default handler; replaced by tests.
@@ -251,6 +261,10 @@ private:
     // ---- the controls show the session, each part on the signals of what it shows
     using ShowPart = void (TOpen::*)();
     void followSession();
+    // The ファイル menu's recent work files from the list kept beside the configuration.
+    void showRecentFiles();
+    void rememberWorkFile(const std::string& path);
+    void connectWorkFiles();
     // Runs the parts unless the tool windows are not built yet or a refresh runs.
     void refresh(const std::vector<ShowPart>& parts);
     // Every part: at start-up.

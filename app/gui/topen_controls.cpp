@@ -137,6 +137,11 @@ void TOpen::showUsable()
     for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
         setControlEnabled(w, !locked);
     setControlEnabled(BtnPaint, viewUsable);
+    // Work files: opened at any time but while painting, saved once a map is shown.
+    setControlEnabled(Button10, !locked);
+    setControlEnabled("MLoadWork", !locked);
+    setControlEnabled(Button1, viewUsable);
+    setControlEnabled("MSaveWork", viewUsable);
     for (const char* name : {"N4", "N16", "N3", "N2", "MSaveImage", "MPrintSave", "MPrint", "MPdf", "MAutoLabel"})
         setControlEnabled(name, viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs,
                                            Target{"paintfile", fuzz::paintFileInput},
                                            Target{"datapaint", fuzz::dataPaintInput},
                                            Target{"linefile", fuzz::lineFileInput},
-                                           Target{"labelfile", fuzz::labelFileInput}),
+                                           Target{"labelfile", fuzz::labelFileInput},
+                                           Target{"workfile", fuzz::workFileInput}),
                          [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 } // namespace

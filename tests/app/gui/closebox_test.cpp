@@ -118,40 +118,36 @@ TEST_F(CloseBox, UnsavedWorkIsNeverLostWithoutAsking)
     EXPECT_TRUE(QFileInfo::exists(file("mapdata/config.ini")));
 }
 
-TEST_F(CloseBox, SaveKeepsThePaintedMapAsAPictureBeforeTheEnd)
+TEST_F(CloseBox, SaveWritesTheWorkFileBeforeTheEnd)
 {
     paintKamakura();
-    const QPoint kamakura = pixelOf("鎌倉市");
-    const QRgb painted = w->session.picture().image().pixel(kamakura);
     answer = UnsavedAnswer::Save;
-    const QString saved = file("kept.png");
+    const QString saved = file("kept.obr");
 
     // The save dialog is answered with a name; cancelling it keeps the program running.
     for (const bool accept : {false, true}) {
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            if (!accept) {
-                dialog->reject();
-                return;
-            }
-            dialog->selectFile(saved);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        w->chooseWorkFileToSave = [&](const QString&) -> std::optional<QString> {
+            if (!accept)
+                return std::nullopt;
+            return saved;
+        };
         EXPECT_EQ(w->close(), accept);
         EXPECT_EQ(w->isVisible(), !accept);
         EXPECT_EQ(QFileInfo::exists(saved), accept);
     }
-    const QImage picture(saved);
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.pixel(kamakura), painted);
     EXPECT_FALSE(exitAsked());
+
+    // The file holds the paint: a fresh window reading it shows 鎌倉市 painted.
+    TOpen again(nullptr, dialogs);
+    ASSERT_TRUE(again.openWorkFile(saved));
+    EXPECT_EQ(again.session.paint().records().count(), 1);
 }
 
-TEST_F(CloseBox, WorkClearedOrUnchangedAsksNothingMore)
+TEST_F(CloseBox, WorkSavedInAWorkFileAsksNothingMore)
 {
     paintKamakura();
-    w->session.markWorkSaved(); // as a saved work file will
+    w->chooseWorkFileToSave = [this](const QString&) -> std::optional<QString> { return file("saved.obr"); };
+    ASSERT_TRUE(w->saveWorkFile());
     EXPECT_FALSE(w->session.hasUnsavedWork());
     EXPECT_TRUE(w->session.hasWork());
     EXPECT_TRUE(w->close());
