@@ -82,7 +82,6 @@ bool TOpen::openWorkFile(const QString& path)
     rangeTimer_->stop();
     if (!session.loadWorkFile(path.toStdString()))
         return false; // told; the open map stays as it was
-    TkBtn1->hide();
     // The paint window shows the restored paint in its ended state, or closes; the label
     // and legend windows close.
     paint_->setVisible(session.paint().records().count() > 0);
