@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QUrl>
 #include <QTimer>
 #include "paint/gui/tmappaint.h"
@@ -271,7 +272,9 @@ void TOpen::fitInto(const QRect& available)
         clientScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setMinimumSize(QSize(std::min(320, room.width()), std::min(240, room.height())));
         setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        resize(full.boundedTo(room));
+        // Room for the scroll bars too, so that only the direction that lacks room scrolls.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        resize((full + QSize(bar, bar)).boundedTo(room));
     }
     const QSize outer = size() + frame;
     move(available.x() + std::max(0, (available.width() - outer.width()) / 2),

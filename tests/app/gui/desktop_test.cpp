@@ -69,6 +69,8 @@ TEST_F(Desktop, TheWindowFitsA1366x768Screen)
     QApplication::processEvents();
     EXPECT_FALSE(save->visibleRegion().isEmpty());
     EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, !roomForAll);
+    // Only the direction that lacks room scrolls: the width of 1366 pixels is enough.
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(w->client()->size(), QSize(861, 638));
 }
 
