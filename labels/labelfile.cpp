@@ -9,6 +9,15 @@
 namespace oboro {
 
 namespace {
+// "0x…": a colour written in hexadecimal.
+bool hexColorText(const std::string& text)
+{
+    const size_t i = text.find_first_not_of(" \t");
+    return i != std::string::npos && (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0);
+}
+} // namespace
+
+namespace {
 
 Message openError(const std::string& path, const std::string& why)
 {
@@ -72,11 +81,17 @@ LabelFileRead parseLabelFile(std::string_view bytes, const std::string& path, co
         }
         Color color = 0;
         if (f.size() > 5 && !blank(f[5])) {
+            // A colour is 0 to 0xFFFFFF (decimal or hexadecimal): a negative number or one
+            // beyond would wrap to some other colour without a word.
             const std::optional<uint32_t> c = strictColor(f[5]);
             if (!c) {
                 return refuse(lineError(path, lineNo, "色が数値ではありません"));
             }
-            color = *c & 0xFFFFFFu;
+            const bool decimalOutOfInt = !hexColorText(f[5]) && !strictInt(f[5]);
+            if (*c > 0xFFFFFFu || decimalOutOfInt || f[5].find('-') != std::string::npos) {
+                return refuse(lineError(path, lineNo, "色は 0 から 16777215 (0xFFFFFF) までの数です"));
+            }
+            color = *c;
         }
         LabelRow r;
         r.mark = f[0];

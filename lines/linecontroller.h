@@ -48,6 +48,8 @@ public:
     // 地図線読込: all or nothing (see DisplayedLines::load).
     bool loadDisplayed(const std::vector<std::string>& paths, bool append);
     void clearDisplayed();                  // クリア
+    // A new selection: the listed line files go (no drawing: the selection draws).
+    void discardDisplayed();
     void removeDisplayed(const std::string& path);
     void setDisplayedShown(bool on);        // 表示
     void setPaintBorders(bool on);          // 塗り分け境界線

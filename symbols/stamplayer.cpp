@@ -1,10 +1,25 @@
 #include "symbols/stamplayer.h"
 
 #include "common/paths.h"
+#include "symbols/symbolshapes.h"
 
 #include <QFileInfo>
 
 namespace oboro {
+
+namespace {
+// A drawn symbol as a picture: black on white.
+QImage pictureOf(const SymbolShape& shape)
+{
+    QImage img(shape.side(), shape.side(), QImage::Format_RGB32);
+    for (int j = 0; j < shape.side(); ++j) {
+        auto* row = reinterpret_cast<uint32_t*>(img.scanLine(j));
+        for (int i = 0; i < shape.side(); ++i)
+            row[i] = shape.at(i, j) ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+    return img;
+}
+} // namespace
 
 void SymbolImages::setFolder(const QString& folder)
 {
@@ -31,7 +46,13 @@ const QImage& SymbolImages::picture(const std::string& fileName, int side)
     if (exists(fileName)) {
         img = QImage(path(fileName));
         if (!img.isNull()) {
-            if (img.width() != side || img.height() != side)
+            // Enlarged for a print, the program's own symbols are drawn from their
+            // shapes at the side; other pictures are scaled.
+            const std::optional<SymbolShape> shape =
+                side > img.width() ? drawSymbolShape(fileName, side) : std::nullopt;
+            if (shape)
+                img = pictureOf(*shape);
+            else if (img.width() != side || img.height() != side)
                 img = img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             img = img.convertToFormat(QImage::Format_RGB32);
         }

@@ -97,8 +97,8 @@ void TOpen::showView()
     UDHor->setPosition(view.horizontalMove);
     UDVer->setPosition(view.verticalMove);
     Label6->setText(QString::fromStdString(magnificationLabel(view.magCount, view.magStep)));
-    LblDatum->setText(view.wgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
-    Label6->setToolTip(LblDatum->text());
+    LblDatum->setText(view.wgs ? QStringLiteral("WGS") : QStringLiteral("Tokyo"));
+    LblDatum->setToolTip(view.wgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
     ken_->showDatum(view.wgs);
 
     // Image size choices follow the reduction.
@@ -136,8 +136,9 @@ void TOpen::showUsable()
     setControlEnabled(Button12, viewUsable && session.canGoBack());
     for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
         setControlEnabled(w, !locked);
+    setControlEnabled("N2", !locked); // does what 県 指 定 does
     setControlEnabled(BtnPaint, viewUsable);
-    for (const char* name : {"N4", "N16", "N3", "N2", "MSaveImage", "MPrintSave", "MAutoLabel"})
+    for (const char* name : {"N4", "N16", "N3", "MSaveImage", "MPrintSave", "MAutoLabel"})
         setControlEnabled(name, viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
     setControlEnabled("MOldLabel", viewUsable && s.switches().preMergerBorders);

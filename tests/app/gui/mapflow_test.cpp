@@ -134,7 +134,7 @@ TEST_F(MapFlow, ControlsFollowTheSessionWhateverChangesIt)
         {"magnification", [](MapSession& s) { s.setMagnification(4); },
          [](const TOpen* w) { return test::child<QLabel>(w, "Label6")->text() == QStringLiteral("4.00"); }},
         {"datum", [](MapSession& s) { s.setWgs(false); },
-         [](const TOpen* w) { return test::child<QLabel>(w, "LblDatum")->text() == QStringLiteral("旧日本測地系"); }},
+         [](const TOpen* w) { return test::child<QLabel>(w, "LblDatum")->text() == QStringLiteral("Tokyo"); }},
         {"reduction", [](MapSession& s) { s.setReduction(2); },
          [](const TOpen* w) { return w->action("MReduce2")->isChecked(); }},
         {"switch", [](MapSession& s) { s.setSwitch(Switch::Graticule, true); },

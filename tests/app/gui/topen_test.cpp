@@ -470,9 +470,16 @@ TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
     window->action("MHokkaido")->setChecked(false);
     EXPECT_FALSE(window->session.switches().hokkaidoBorders);
     EXPECT_TRUE(window->session.view().wgs);
+    QLabel* datum = test::child<QLabel>(window, "LblDatum");
+    EXPECT_EQ(datum->text(), QStringLiteral("WGS"));
+    EXPECT_EQ(datum->toolTip(), QStringLiteral("世界測地系"));
+    // The datum takes effect at the next drawing: toggling draws nothing.
+    QSignalSpy drawings(&window->session, &MapContext::drawn);
     window->action("MWgs")->setChecked(false);
     EXPECT_FALSE(window->session.view().wgs);
-    EXPECT_EQ(test::child<QLabel>(window, "LblDatum")->text(), QStringLiteral("旧日本測地系"));
+    EXPECT_EQ(drawings.count(), 0);
+    EXPECT_EQ(datum->text(), QStringLiteral("Tokyo"));
+    EXPECT_EQ(datum->toolTip(), QStringLiteral("旧日本測地系"));
     EXPECT_EQ(test::child<QLabel>(window->ken(), "Label6")->text(), QStringLiteral("旧日本測地系"));
 }
 
