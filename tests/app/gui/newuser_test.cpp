@@ -28,7 +28,7 @@ namespace {
 
 using test::child;
 
-constexpr Color kLabelInk = 0x0000FF; // red
+constexpr Color kLabelInk = 0x123456; // no layer of the map draws in this colour
 
 long countOf(const QImage& img, Color c)
 {
@@ -52,7 +52,7 @@ protected:
     {
         return child<QPushButton>(w->findChild<QWidget*>(QStringLiteral("Column")), name);
     }
-    // A label file of one red label in the middle of the map, read in the label window.
+    // A label file of one label in the middle of the map, read in the label window.
     void readLabel()
     {
         const QPoint at = PixelToDataUnits(w->session.view(), 300, 300);
@@ -63,18 +63,21 @@ protected:
         child<QPushButton>(w->labelWindow(), "BtnRead")->click();
         ASSERT_EQ(w->session.labels().table().count(), 1);
     }
-    // Every overlay a selection keeps or discards: a label, a listed map line, a stamp.
+    // Every overlay a selection keeps or discards, all in one ink: a label, a listed map
+    // line, a stamp.
     void addOverlays()
     {
         mainButton("BtnLetter")->click();
         readLabel();
         LineData d;
+        d.style.color = kLabelInk;
         d.points = {PixelToDataUnits(w->session.view(), 100, 100), PixelToDataUnits(w->session.view(), 500, 100)};
         const std::string line = (folder.path() + "/line.adl").toStdString();
         CollectingSink sink;
         ASSERT_TRUE(writeLineFile(line, d, sink));
         ASSERT_TRUE(w->session.lines().loadDisplayed({line}, false));
-        ASSERT_TRUE(w->session.symbols().choose(1));
+        w->session.symbols().setColor(kLabelInk);
+        ASSERT_TRUE(w->session.symbols().choose(100));
         w->session.symbols().stampAt(200, 400);
         ASSERT_EQ(w->session.symbols().stamps().size(), 1u);
         ASSERT_GT(countOf(w->session.picture().image(), kLabelInk), 10);
@@ -142,7 +145,7 @@ TEST_F(NewUser, BackgroundClickClosesTheFloatingToolWindows)
     w->showLegendWindow();
     mainButton("BtnLine")->click();
     mainButton("BtnMark")->click();
-    ASSERT_TRUE(w->session.symbols().choose(1));
+    ASSERT_TRUE(w->session.symbols().choose(100));
     ASSERT_TRUE(w->session.symbols().stampingArmed());
     QWidget* chooser = w->paintWindow()->findChild<QWidget*>(QStringLiteral("TPBrush"));
     chooser->show();

@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
     EXPECT_EQ(titles, (QStringList{"ファイル", "編集", "表示", "記号", "行政区界", "ヘルプ"}));
 
     const MenuState table[] = {
-        {"N2", "都道府県指定ｳｲﾝﾄﾞｳを開く", false, -1},
+        {"N2", "都道府県指定ｳｲﾝﾄﾞｳを開く", true, -1},
         {"MSaveImage", "地図画像を保存する", false, -1},
         {"MSavePng", "PNGファイルで保存する", true, 1},
         {"MSaveJpeg", "JPEGファイルで保存する", true, 0},
@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MRail", "鉄道路線情報", false, -1},
         {"MKigou", "記号", false, -1},
         {"MPalette", "記号パレットを開く", false, -1},
-        {"MMarkSize", "地図記号サイズ", false, -1, false}, // hidden
+        {"MMarkSize", "地図記号サイズ", true, -1},
         {"MMark16", "標準　16", true, 1},
         {"MMark14", "小　　 14", true, 0},
         {"MMark18", "大 　　18", true, 0},
