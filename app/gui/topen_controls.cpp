@@ -160,6 +160,7 @@ void TOpen::showUsable()
                  BtnPaint, BtnMark, BtnMulti, BtnLine, CBPrefBorder, CBTownBorder, CBNTownBorder, CBTownName, CBLabel,
                  CBScale, CBLonLat, CBLake, UDHor, UDVer, UpDown1, CBNokori, ComboBox1})
             setControlEnabled(w, false);
+        setControlEnabled("N2", false); // as 県 指 定
         TkBtn2->setTextColor(QColor(0x80, 0x80, 0x80));
     }
     if (areaMode) {

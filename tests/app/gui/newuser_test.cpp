@@ -323,8 +323,8 @@ TEST_F(NewUser, LabelColoursOutOfRangeAreRefusedWithTheLine)
     }
 }
 
-// Every tool window opens beside the main window (to its right, or below it where the
-// screen has no room on the right), so the map stays in view.
+// Every tool window opens beside the main window (to its right, else to its left, else
+// below it, as the screen has room), so the map stays in view.
 TEST_F(NewUser, ToolWindowsOpenBesideTheMap)
 {
     w->show();
@@ -344,7 +344,8 @@ TEST_F(NewUser, ToolWindowsOpenBesideTheMap)
         QWidget* tool = window(name);
         ASSERT_TRUE(tool && tool->isVisible());
         const QPoint at = tool->pos();
-        EXPECT_TRUE(at.x() == main.right() + 4 || at.x() == main.left())
+        EXPECT_TRUE(at.x() == main.right() + 4 || at.x() + tool->frameGeometry().width() == main.left() - 4 ||
+                    at.x() == main.left())
             << at.x() << "," << at.y() << " beside " << main.left() << ".." << main.right();
         tool->hide();
     }
