@@ -31,7 +31,16 @@ std::string tableFullText()
 
 } // namespace
 
-LabelController::LabelController(MapContext& map, QObject* parent) : QObject(parent), map_(map) {}
+LabelController::LabelController(MapContext& map, QObject* parent) : QObject(parent), map_(map)
+{
+    // 表示 follows the map's ラベル switch both ways.
+    connect(&map_, &MapContext::switchChanged, this, [this](Switch s, bool on) {
+        if (s == Switch::Labels && controls_.shown != on) {
+            controls_.shown = on;
+            emit changed();
+        }
+    });
+}
 
 Layer LabelController::layer() const
 {
@@ -63,7 +72,21 @@ void LabelController::openWindow()
     emit changed();
 }
 
+void LabelController::closeWindow()
+{
+    controls_.windowOpened = false;
+    emit changed();
+}
+
 void LabelController::resetForNewMap()
+{
+    table_.clear();
+    controls_.saveEnabled = controls_.clearEnabled = false;
+    controls_.shown = true;
+    resetForReload();
+}
+
+void LabelController::resetForReload()
 {
     LabelControls& c = controls_;
     c.moveRow = -1;
@@ -406,6 +429,7 @@ void LabelController::toggleShown(int row)
     if (!table_.valid(row))
         return;
     table_.row(row).shown = !table_.row(row).shown;
+    controls_.saveEnabled = true; // a change the file can keep
     map_.redraw();
     emit changed();
 }
@@ -453,6 +477,7 @@ void LabelController::showDrawn()
 
 void LabelController::hide()
 {
+    controls_.shown = false;
     map_.setSwitch(Switch::Labels, false);
     emit changed();
 }

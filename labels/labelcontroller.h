@@ -42,10 +42,14 @@ public:
 
     // ラ ベ ル: the window opens (クリア becomes usable).
     void openWindow();
-    // After every area selection: no pending placement, move or highlight, all rows
-    // counted shown, the file list emptied (the rows stay), the position entries
-    // cleared. No drawing: the selection draws the new map.
+    // 県 指 定: the window closes.
+    void closeWindow();
+    // After every area selection: the labels and the file list discarded, no pending
+    // placement, move or highlight, 表示 on, the position entries cleared. No drawing:
+    // the selection draws the new map.
     void resetForNewMap();
+    // The same for a map read again (the Hokkaido borders): the rows stay.
+    void resetForReload();
 
     // ---- placing (the questions are asked by the window before these run)
     // 位置指定 by the chosen method: the mouse arms the next click; degrees and map units

@@ -9,6 +9,15 @@
 namespace oboro {
 
 namespace {
+// "0x…": a colour written in hexadecimal.
+bool hexColorText(const std::string& text)
+{
+    const size_t i = text.find_first_not_of(" \t");
+    return i != std::string::npos && (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0);
+}
+} // namespace
+
+namespace {
 
 Message openError(const std::string& path, const std::string& why)
 {
@@ -56,7 +65,14 @@ bool parseLabelLine(std::string_view line, LabelRow& r, std::string& why)
             why = "色が数値ではありません";
             return false;
         }
-        color = *c & 0xFFFFFFu;
+        // A colour is 0 to 0xFFFFFF (decimal or hexadecimal): a negative number or one
+        // beyond would wrap to some other colour without a word.
+        const bool decimalOutOfInt = !hexColorText(f[5]) && !strictInt(f[5]);
+        if (*c > 0xFFFFFFu || decimalOutOfInt || f[5].find('-') != std::string::npos) {
+            why = "色は 0 から 16777215 (0xFFFFFF) までの数です";
+            return false;
+        }
+        color = *c;
     }
     r = LabelRow{};
     r.mark = f[0];

@@ -31,7 +31,8 @@ struct LabelControls {
     std::vector<std::string> files;        // 読込済みﾗﾍﾞﾙﾌｧｲﾙ
     std::string status = kLabelStatusIdle;
     int editRow = -1;                      // the row whose text waits to be typed
-    bool windowOpened = false;             // opened by ラ ベ ル
+    bool windowOpened = false;             // opened by ラ ベ ル, closed by 県 指 定
+    bool shown = true;                     // 表示: the labels are to be shown
     bool saveEnabled = false;              // 保 存
     bool clearEnabled = false;             // クリア
     bool rereadEnabled = false;            // 再読込

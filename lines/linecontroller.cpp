@@ -184,6 +184,12 @@ void LineController::clearDisplayed()
     linesChanged();
 }
 
+void LineController::discardDisplayed()
+{
+    displayed_.clear();
+    emit changed();
+}
+
 void LineController::removeDisplayed(const std::string& path)
 {
     displayed_.remove(path);

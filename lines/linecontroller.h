@@ -52,6 +52,8 @@ public:
     // there is told by its name and skipped, one that cannot be read is told and skipped.
     // Returns the number of files shown.
     int restoreDisplayed(const std::vector<std::string>& paths, bool paintBorders);
+    // A new selection: the listed line files go (no drawing: the selection draws).
+    void discardDisplayed();
     void removeDisplayed(const std::string& path);
     void setDisplayedShown(bool on);        // 表示
     void setPaintBorders(bool on);          // 塗り分け境界線

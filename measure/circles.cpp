@@ -144,13 +144,13 @@ void drawDistanceCircles(Canvas& canvas, const ViewState& v, const std::vector<D
 
 // ---------------------------------------------------------------- the window's state
 
-std::optional<int> DistanceCircleModel::radiusFromControls(MessageSink& sink, bool editing) const
+std::optional<int> DistanceCircleModel::radiusFromControls(MessageSink& sink) const
 {
     if (controls.radiusChoice >= 0 && controls.radiusChoice < kTypedRadiusChoice)
         return kRadiusChoices[controls.radiusChoice];
     const std::string& text = controls.typedRadius;
     if (text.find('.') != std::string::npos) {
-        sink.show(editing ? kRadiusDecimalEditText : kRadiusDecimalText, kRadiusErrorTitle);
+        sink.show(kRadiusDecimalText, kRadiusErrorTitle);
         return std::nullopt;
     }
     const std::optional<int> r = strictInt(text);
@@ -306,7 +306,7 @@ CircleOutcome DistanceCircleModel::setRadiusChoice(int choice, MessageSink& sink
     controls.radiusChoice = std::clamp(choice, 0, kTypedRadiusChoice);
     if (controls.addMode || circles_.empty())
         return {};
-    const std::optional<int> radius = radiusFromControls(sink, true);
+    const std::optional<int> radius = radiusFromControls(sink);
     if (!radius)
         return {};
     return edit([&](DistanceCircle& c) { c.radius = *radius; });

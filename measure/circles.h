@@ -65,7 +65,6 @@ inline constexpr int kTypedRadiusChoice = 5; // 指定: the radius typed in its 
 inline constexpr const char* kCircleTitle = "距離円";
 inline constexpr const char* kRadiusErrorTitle = "半径エラー";
 inline constexpr const char* kRadiusDecimalText = "半径は整数でのみ指定できます";
-inline constexpr const char* kRadiusDecimalEditText = "半径は整数でしか与えられません";
 inline constexpr const char* kRadiusRangeText = "半径は 1 から 20000 までの整数 (km) で指定してください";
 inline constexpr const char* kLatitudeRangeText = "緯度の指定が違っています\n\n緯度は 90 度までです";
 inline constexpr const char* kCircleListFullText = "距離円は 250 組まで設定できます\nこれ以上追加できません";
@@ -125,9 +124,9 @@ public:
     // are enabled once a centre is set.
     bool settingsEnabled() const { return centreSet_; }
 
-    // The radius the controls give, or nothing after telling why through the sink.
-    // editing: the wording of a live edit.
-    std::optional<int> radiusFromControls(MessageSink& sink, bool editing = false) const;
+    // The radius the controls give, or nothing after telling why through the sink. A
+    // decimal radius is told in one wording, typed for a new set or for a live edit.
+    std::optional<int> radiusFromControls(MessageSink& sink) const;
     // A new set from the controls at a centre.
     DistanceCircle recordAt(int32_t x, int32_t y, int radius) const;
 

@@ -47,9 +47,10 @@ std::string formatRecord(const ReadingRecord& r)
 
 // ----------------------------------------------------------------------------- table
 
-void ReadingsTable::assign(std::vector<ReadingRecord> records)
+void ReadingsTable::assign(std::vector<ReadingRecord> records, std::vector<KeptReadingLine> kept)
 {
     records_ = std::move(records);
+    kept_ = std::move(kept);
     byName_.clear();
     byName_.reserve(records_.size());
     for (size_t i = 0; i < records_.size(); ++i)
@@ -72,38 +73,51 @@ const ReadingRecord* ReadingsTable::find(std::string_view name, int32_t x, int32
 
 // ----------------------------------------------------------------------------- file
 
-std::vector<ReadingRecord> parseReadings(std::string_view bytes, const std::string& fileName, MessageSink& sink)
+std::vector<ReadingRecord> parseReadings(std::string_view bytes, const std::string& fileName, MessageSink& sink,
+                                         std::vector<KeptReadingLine>* kept)
 {
     std::vector<ReadingRecord> out;
     LineProblems problems;
     RawLines lines(bytes);
     std::string_view line;
+    bool full = false;
+    const auto skip = [&](std::string_view why) {
+        if (!why.empty())
+            problems.add(lines.number(), std::string(why));
+        if (kept)
+            kept->push_back(KeptReadingLine{out.size(), std::string(line)});
+    };
     while (lines.next(line)) {
         if (line.empty())
             continue;
+        if (full) {
+            skip({});
+            continue;
+        }
         if (static_cast<int>(out.size()) >= kReadingsCapacity) {
-            problems.add(lines.number(), "4000 件を超えた分は読み込みません");
-            break;
+            skip("4000 件を超えた分は読み込みません");
+            full = true;
+            continue;
         }
         if (line.size() > kReadingsLineBytes) {
-            problems.add(lines.number(), "長すぎます（99 バイトまで）");
+            skip("長すぎます（99 バイトまで）");
             continue;
         }
         const RawFields f(line);
         if (f.count() < 3) {
-            problems.add(lines.number(), "項目が足りません");
+            skip("項目が足りません");
             continue;
         }
         const std::optional<int32_t> x = parseInt32(f[0]);
         const std::optional<int32_t> y = parseInt32(f[1]);
         if (!x || !y) {
-            problems.add(lines.number(), "位置が数値ではありません");
+            skip("位置が数値ではありません");
             continue;
         }
         std::optional<std::string> name = sjisToUtf8(f[2]);
         std::optional<std::string> reading = sjisToUtf8(f[3]);
         if (!name || !reading) {
-            problems.add(lines.number(), "文字コードが Shift-JIS ではありません");
+            skip("文字コードが Shift-JIS ではありません");
             continue;
         }
         ReadingRecord record{*x, *y, std::move(*name), std::move(*reading)};
@@ -112,7 +126,7 @@ std::vector<ReadingRecord> parseReadings(std::string_view bytes, const std::stri
         // control characters.
         const std::string problem = readingLineProblem(record);
         if (!problem.empty()) {
-            problems.add(lines.number(), problem);
+            skip(problem);
             continue;
         }
         out.push_back(std::move(record));
@@ -134,7 +148,9 @@ void readReadingsFile(const std::string& path, ReadingsTable& table, MessageSink
         sink.show(textFileErrorMessage(TextFileStatus::ReadError, path), kReadingsErrorTitle, MessageIcon::Exclamation);
         return;
     }
-    table.assign(parseReadings(*bytes, fileNameOf(path), sink));
+    std::vector<KeptReadingLine> kept;
+    std::vector<ReadingRecord> records = parseReadings(*bytes, fileNameOf(path), sink, &kept);
+    table.assign(std::move(records), std::move(kept));
 }
 
 std::string readingLineProblem(const ReadingRecord& r)
@@ -156,26 +172,34 @@ std::string readingLineProblem(const ReadingRecord& r)
     return {};
 }
 
-bool writeReadingsFile(const std::string& path, const std::vector<ReadingRecord>& records, MessageSink& sink)
+bool writeReadingsFile(const std::string& path, const std::vector<ReadingRecord>& records, MessageSink& sink,
+                       const std::vector<KeptReadingLine>& kept)
 {
     if (static_cast<int>(records.size()) > kReadingsCapacity) {
         sink.show("読みがなは 4000 件までしか保存できません", kReadingsErrorTitle, MessageIcon::Exclamation);
         return false;
     }
-    std::vector<std::string> lines;
-    lines.reserve(records.size());
-    for (const ReadingRecord& r : records) {
+    // The records in Shift-JIS, the kept lines between them as they were.
+    std::string out;
+    auto keptLine = kept.begin();
+    const auto keptUpTo = [&](size_t before) {
+        for (; keptLine != kept.end() && keptLine->before <= before; ++keptLine)
+            out.append(keptLine->bytes).push_back('\n');
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ReadingRecord& r = records[i];
         const std::string problem = readingLineProblem(r);
         if (!problem.empty()) {
             sink.show(problem + "。保存しませんでした", kReadingsErrorTitle, MessageIcon::Exclamation);
             return false;
         }
-        lines.push_back(formatRecord(r));
+        keptUpTo(i);
+        out += *utf8ToSjis(formatRecord(r)); // readingLineProblem checked that it converts
+        out.push_back('\n');
     }
-    int bad = 0;
-    const TextFileStatus st = writeSjisFile(path, lines, &bad);
-    if (st != TextFileStatus::Ok) {
-        sink.show(textFileErrorMessage(st, path, bad), kReadingsErrorTitle, MessageIcon::Exclamation);
+    keptUpTo(records.size() + kept.size());
+    if (!writeFileAtomically(path, out)) {
+        sink.show(textFileErrorMessage(TextFileStatus::WriteError, path), kReadingsErrorTitle, MessageIcon::Exclamation);
         return false;
     }
     return true;

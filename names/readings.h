@@ -46,34 +46,49 @@ struct ReadingRecord {
     bool operator==(const ReadingRecord&) const = default;
 };
 
-// The readings table with an index by name (records keep file order).
+// A line of yomi.lst the reader could not take (malformed, or beyond the capacity), kept
+// byte for byte so that a save writes it back where it was: after `before` records.
+struct KeptReadingLine {
+    size_t before = 0;
+    std::string bytes; // the line as it was in the file, without its line end
+    bool operator==(const KeptReadingLine&) const = default;
+};
+
+// The readings table with an index by name (records keep file order), and the lines of
+// the file that were skipped.
 class ReadingsTable {
 public:
     const std::vector<ReadingRecord>& records() const { return records_; }
-    void assign(std::vector<ReadingRecord> records);
+    const std::vector<KeptReadingLine>& keptLines() const { return kept_; }
+    void assign(std::vector<ReadingRecord> records, std::vector<KeptReadingLine> kept = {});
     // The first record of the name whose x and y both lie within tolerance map units of
     // (x, y): inclusive for the name list, strictly inside for the hover.
     const ReadingRecord* find(std::string_view name, int32_t x, int32_t y, int32_t tolerance, bool inclusive) const;
 
 private:
     std::vector<ReadingRecord> records_;
+    std::vector<KeptReadingLine> kept_;
     std::unordered_multimap<std::string, size_t> byName_;
 };
 
 // The records of a readings file's bytes, in file order, at most 4000. Malformed lines
 // (fewer than three fields, a position that is not a number, not Shift-JIS, longer than
 // 99 bytes) are skipped and reported through sink as one message naming the file and the
-// lines; records beyond the capacity are reported once.
-std::vector<ReadingRecord> parseReadings(std::string_view bytes, const std::string& fileName, MessageSink& sink);
+// lines; records beyond the capacity are reported once. The lines not taken go to kept,
+// when given, as they were.
+std::vector<ReadingRecord> parseReadings(std::string_view bytes, const std::string& fileName, MessageSink& sink,
+                                         std::vector<KeptReadingLine>* kept = nullptr);
 // Reads path into table. A missing file gives the start-up message and an empty table.
 void readReadingsFile(const std::string& path, ReadingsTable& table, MessageSink& sink);
 
 // Why a record cannot be a line of yomi.lst (too long, not Shift-JIS, a blank or comma in
 // the name or reading), or empty when it can.
 std::string readingLineProblem(const ReadingRecord& r);
-// Writes the table (temporary file, then rename). A record no line can hold is refused
-// with a message before anything is written; false then, and the file is left as it was.
-bool writeReadingsFile(const std::string& path, const std::vector<ReadingRecord>& records, MessageSink& sink);
+// Writes the table (temporary file, then rename), the kept lines back in their places as
+// they were. A record no line can hold is refused with a message before anything is
+// written; false then, and the file is left as it was.
+bool writeReadingsFile(const std::string& path, const std::vector<ReadingRecord>& records, MessageSink& sink,
+                       const std::vector<KeptReadingLine>& kept = {});
 
 // The display form of a reading: an ending し, く, まち, ちょう, むら or そん set off by " - ".
 std::string splitReading(std::string_view reading);

@@ -71,11 +71,14 @@ void ReadingsController::load(const std::string& path)
 
 bool ReadingsController::save()
 {
-    if (!writeReadingsFile(path_, mergeNameList(table_.records(), nameList_), map_.messages()))
+    // The lines the reader could not take are written back as they were.
+    if (!writeReadingsFile(path_, mergeNameList(table_.records(), nameList_), map_.messages(), table_.keptLines()))
         return false; // the edits stay in the list and can be saved again
     edits_.clear();
     listEdited_ = false;
-    readReadingsFile(path_, table_, map_.messages());
+    // Read back without telling again about the kept lines: they were told at start-up.
+    CollectingSink quiet;
+    readReadingsFile(path_, table_, quiet);
     emit changed();
     return true;
 }

@@ -100,6 +100,12 @@ bool LegendController::takeSample(int row)
     return true;
 }
 
+void LegendController::forgetFile()
+{
+    file_.clear();
+    emit changed();
+}
+
 void LegendController::setMapShown(bool on)
 {
     if (mapShown_ == on)

@@ -47,6 +47,8 @@ public:
     // colour and pattern. False when nothing changed.
     bool takeSample(int row);
     void setMapShown(bool on);
+    // 県 指 定: the legend file is forgotten.
+    void forgetFile();
     // 読　込 of a legend file over the settings as the window holds them (texts being
     // typed count as the legend's before the file replaces them); a failure is told and
     // reads nothing.

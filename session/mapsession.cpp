@@ -83,7 +83,7 @@ bool MapSession::switchOutsideRules(Switch s, bool on)
     setRaw(s, on);
     emit switchChanged(s, on);
     if (mapShown_ && !store_.selectedAreas.empty())
-        selectAreas(store_.selectedAreas, switches_.preMergerBorders);
+        loadSelection(store_.selectedAreas, switches_.preMergerBorders, false);
     return true;
 }
 
@@ -117,8 +117,8 @@ void MapSession::setWgs(bool on)
 {
     if (view_.wgs == on)
         return;
+    // The picture keeps its datum until the next drawing.
     view_.wgs = on;
-    redraw();
     emit viewChanged();
 }
 
@@ -150,6 +150,9 @@ void MapSession::prepareNewSelection()
         applyRules(s, on);
     mapShown_ = false;
     paint_.stopForNewSelection();
+    discardOverlays();
+    labels_.closeWindow();
+    legend_.forgetFile();
     useMapTool(MouseToolId::Navigate);
     clearMarks();
     rangeRefused_ = false;
@@ -193,7 +196,19 @@ bool MapSession::loadInto(const std::vector<int>& areas, const LoadOptions& opt)
     return true;
 }
 
+void MapSession::discardOverlays()
+{
+    labels_.resetForNewMap();
+    lines_.discardDisplayed();
+    symbols_.discardStamps();
+}
+
 bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorders)
+{
+    return loadSelection(areas, preMergerBorders, true);
+}
+
+bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBorders, bool newSelection)
 {
     const MainSwitches keptSwitches = switches_;
     switches_.drawingEnabled = false;
@@ -213,7 +228,10 @@ bool MapSession::selectAreas(const std::vector<int>& areas, bool preMergerBorder
     clearMarks();
     backHistory_ = BackHistory{};
     applyRules(Switch::Labels, false);
-    labels_.resetForNewMap();
+    if (newSelection)
+        discardOverlays();
+    else
+        labels_.resetForReload();
     duplicateNamesUsable_ = su.doubleNameEnabled;
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);

@@ -182,6 +182,11 @@ private:
     bool loadInto(const std::vector<int>& areas, const LoadOptions& opt);
     // Puts the state of a checked work file in place (its areas already loaded in next).
     void applyWorkFile(const WorkFile& f, MapStore&& next);
+    // Loads and draws the areas; a new selection (not a reload of the same one) also
+    // discards the labels, the map lines and the stamps.
+    bool loadSelection(const std::vector<int>& areas, bool preMergerBorders, bool newSelection);
+    // What every new selection discards: the labels, the listed map lines, the stamps.
+    void discardOverlays();
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);

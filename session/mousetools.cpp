@@ -8,7 +8,7 @@ namespace oboro {
 namespace {
 
 // The rubber bands, range square and centre cross in their one colour.
-const QColor kRubberColor(0xFF, 0xFF, 0x00);
+const QColor kRubberColor(0x00, 0xFF, 0xFF);
 
 void rubberPen(QPainter& p)
 {

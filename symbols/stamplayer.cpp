@@ -1,10 +1,40 @@
 #include "symbols/stamplayer.h"
 
 #include "common/paths.h"
+#include "symbols/symbolshapes.h"
 
 #include <QFileInfo>
 
 namespace oboro {
+
+namespace {
+// A drawn symbol as a picture: black on white.
+QImage pictureOf(const SymbolShape& shape)
+{
+    QImage img(shape.side(), shape.side(), QImage::Format_RGB32);
+    for (int j = 0; j < shape.side(); ++j) {
+        auto* row = reinterpret_cast<uint32_t*>(img.scanLine(j));
+        for (int i = 0; i < shape.side(); ++i)
+            row[i] = shape.at(i, j) ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+    return img;
+}
+
+// The picture is the program's own symbol of that file, pixel for pixel (not a picture
+// the user put in its place).
+bool isOwnSymbol(const QImage& picture, const std::string& fileName)
+{
+    const std::optional<SymbolShape> shape = drawSymbolShape(fileName, picture.width());
+    if (!shape)
+        return false;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int j = 0; j < shape->side(); ++j)
+        for (int i = 0; i < shape->side(); ++i)
+            if (shape->at(i, j) != ((rgb.pixel(i, j) & 0xFFFFFFu) == 0))
+                return false;
+    return true;
+}
+} // namespace
 
 void SymbolImages::setFolder(const QString& folder)
 {
@@ -31,7 +61,12 @@ const QImage& SymbolImages::picture(const std::string& fileName, int side)
     if (exists(fileName)) {
         img = QImage(path(fileName));
         if (!img.isNull()) {
-            if (img.width() != side || img.height() != side)
+            // Enlarged for a print, a picture that is one of the program's own symbols
+            // is drawn from its shape at the side; any other picture is scaled.
+            const bool own = side > img.width() && img.width() == img.height() && isOwnSymbol(img, fileName);
+            if (own)
+                img = pictureOf(*drawSymbolShape(fileName, side));
+            else if (img.width() != side || img.height() != side)
                 img = img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             img = img.convertToFormat(QImage::Format_RGB32);
         }

@@ -192,6 +192,12 @@ void SymbolController::clear(const std::function<bool(const Message&)>& confirm)
     emit changed();
 }
 
+void SymbolController::discardStamps()
+{
+    stamps_.clear();
+    emit changed();
+}
+
 void SymbolController::toggleShown()
 {
     shown_ = !shown_;

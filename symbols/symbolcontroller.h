@@ -1,6 +1,6 @@
 #pragma once
 // The stamped symbols of the open map: the stamp records (in the order of placement, at
-// most kStampCapacity, kept for the run whatever map is shown), the palette's choices,
+// most kStampCapacity, discarded with each new selection), the palette's choices,
 // whether the stamps are drawn, and the bitmaps of the mark folder. The state is the
 // controller's own; the palette window and the main window read it through const views
 // and change it through the operations. A chosen symbol awaits map clicks: that arms
@@ -67,6 +67,8 @@ public:
     // drawing).
     void restore(std::vector<StampRecord> stamps);
     void clear(const std::function<bool(const Message&)>& confirm); // クリア
+    // A new selection: the stamps go without a question (no drawing).
+    void discardStamps();
     void toggleShown();                                             // 表 示 / 非表示
     void toggleDisabled();                                          // 無 効 / 有効
 

@@ -38,7 +38,11 @@
 #include <QStyle>
 #include <QUrl>
 #include <QTimer>
+#include "labels/gui/tletter.h"
+#include "lines/gui/tlineadd.h"
+#include "paint/gui/thanrei.h"
 #include "paint/gui/tmappaint.h"
+#include "symbols/gui/tpagesdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -239,6 +243,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     buildMapTools();
     buildLegendWindow();
     buildKeyboard();
+    placeToolWindowsBeside();
 
     const std::string log = programPath("\\OboroLog.txt");
     if (!DiagnosticLog::instance().open(log))
@@ -476,7 +481,7 @@ void TOpen::buildColumn()
     Button4 = button(c, "Button4", QStringLiteral("画像保存"), QStringLiteral("地図画像をファイルに保存する"));
     Button3->setGeometry(162, 504, kColumnWidth - 4 - 162, 30);
     Button4->setGeometry(162, 546, kColumnWidth - 4 - 162, 30);
-    LblDatum = label(c, "LblDatum", QStringLiteral("世界測地系"), QStringLiteral("地図の測地系"));
+    LblDatum = label(c, "LblDatum", QStringLiteral("WGS"), QStringLiteral("世界測地系"));
     LblDatum->setGeometry(162, 580, kColumnWidth - 4 - 162, 16);
 
     LblMapping->move(4, 620);
@@ -593,7 +598,6 @@ void TOpen::buildMenus()
     exclusive({item(markSize, "MMark16", QStringLiteral("標準　16"), true, true),
                item(markSize, "MMark14", QStringLiteral("小　　 14"), true),
                item(markSize, "MMark18", QStringLiteral("大 　　18"), true)});
-    markSize->menuAction()->setVisible(false);
     item(kigou, "MCustomDel", QStringLiteral("カスタム記号を削除する"));
     item(kigou, "MCustomLoad", QStringLiteral("カスタム記号を呼び出す"));
     item(kigou, "MCustomSave", QStringLiteral("カスタム記号を保存する"));
@@ -738,6 +742,12 @@ void TOpen::connectControls()
     connect(Button5, &QPushButton::clicked, this, &TOpen::prepareNewSelection);
     connect(action("N2"), &QAction::triggered, this, &TOpen::prepareNewSelection);
     connect(Button11, &QPushButton::clicked, this, &TOpen::toggleReadoutMode);
+    // A click on the window's background closes the tool windows that float over the map.
+    connect(this, &TOpen::backgroundClicked, this, [this] {
+        for (QWidget* tool : std::initializer_list<QWidget*>{hanrei_, letter_, lineAdd_, pages_})
+            tool->close();
+        paint_->closeChooser();
+    });
 
     // The save menu items and the format group show one format.
     const std::pair<QRadioButton*, const char*> formats[] = {{RBPng, "MSavePng"}, {RBJpeg, "MSaveJpeg"}, {RBBmp, "MSaveBmp"}};
@@ -786,6 +796,7 @@ void TOpen::prepareNewSelection()
     rangeTimer_->stop();
     paint_->hide();
     yomiList_->hide();
+    hanrei_->hide();
     session.prepareNewSelection();
     Label19->clear();
     emit prefectureWindowRequested();

@@ -343,6 +343,12 @@ private:
     // range square and rubber bands
     bool crossDrawn_ = false;
     bool settingsWereOpen_ = false;
+    bool labelsWereOpen_ = false;
+    // Painting closes the settings and label windows; its end opens again those that were open.
+    void closeWindowsForPainting(bool settingsOpen, bool labelsOpen);
+    // The tool windows open beside this window where the screen has room; those that
+    // place themselves (paint, legend, readings, map lines) do so with the same helper.
+    void placeToolWindowsBeside();
     bool refreshing_ = false;
     bool exiting_ = false; // the exit sequence closes the window: no second round
 };

@@ -97,8 +97,8 @@ void TOpen::showView()
     UDHor->setPosition(view.horizontalMove);
     UDVer->setPosition(view.verticalMove);
     Label6->setText(QString::fromStdString(magnificationLabel(view.magCount, view.magStep)));
-    LblDatum->setText(view.wgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
-    Label6->setToolTip(LblDatum->text());
+    LblDatum->setText(view.wgs ? QStringLiteral("WGS") : QStringLiteral("Tokyo"));
+    LblDatum->setToolTip(view.wgs ? QStringLiteral("世界測地系") : QStringLiteral("旧日本測地系"));
     ken_->showDatum(view.wgs);
 
     // Image size choices follow the reduction.
@@ -136,13 +136,14 @@ void TOpen::showUsable()
     setControlEnabled(Button12, viewUsable && session.canGoBack());
     for (QWidget* w : std::initializer_list<QWidget*>{Button5, Button9, ComboBox1})
         setControlEnabled(w, !locked);
+    setControlEnabled("N2", !locked); // does what 県 指 定 does
     setControlEnabled(BtnPaint, viewUsable);
     // Work files: opened at any time but while painting, saved once a map is shown.
     setControlEnabled(Button10, !locked);
     setControlEnabled("MLoadWork", !locked);
     setControlEnabled(Button1, viewUsable);
     setControlEnabled("MSaveWork", viewUsable);
-    for (const char* name : {"N4", "N16", "N3", "N2", "MSaveImage", "MPrintSave", "MPrint", "MPdf", "MAutoLabel"})
+    for (const char* name : {"N4", "N16", "N3", "MSaveImage", "MPrintSave", "MPrint", "MPdf", "MAutoLabel"})
         setControlEnabled(name, viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
     setControlEnabled("MOldLabel", viewUsable && s.switches().preMergerBorders);
@@ -164,6 +165,7 @@ void TOpen::showUsable()
                  BtnPaint, BtnMark, BtnMulti, BtnLine, CBPrefBorder, CBTownBorder, CBNTownBorder, CBTownName, CBLabel,
                  CBScale, CBLonLat, CBLake, UDHor, UDVer, UpDown1, CBNokori, ComboBox1})
             setControlEnabled(w, false);
+        setControlEnabled("N2", false); // as 県 指 定
         TkBtn2->setTextColor(QColor(0x80, 0x80, 0x80));
     }
     if (areaMode) {

@@ -19,6 +19,9 @@
 #include "common/log.h"
 #include "common/paths.h"
 #include "mapdata/loader.h"
+#include "labels/gui/tinlabel.h"
+#include "labels/gui/tletter.h"
+#include "symbols/gui/tpagesdlg.h"
 #include "paint/gui/tmappaint.h"
 #include "search/gui/searchflow.h"
 #include "search/gui/tdatacheck.h"
@@ -250,6 +253,8 @@ void TOpen::buildMapTools()
     // Municipality search: the search box and its history follow the map's search.
     dataCheck_ = new TDataCheck(this);
     connect(Button9, &QPushButton::clicked, this, &TOpen::runSearch);
+    // A name picked from the drop-down is searched at once.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { runSearch(); });
 
     // The search history: the box's right-click menu and the main menu edit the
     // search's list; showSearch shows it in the drop-down.
@@ -580,8 +585,19 @@ void TOpen::setSizeFactor(int factor) { session.setSizeFactor(factor); }
 
 // ----------------------------------------------------------------------------- mouse
 
+void TOpen::placeToolWindowsBeside()
+{
+    for (QWidget* tool : std::initializer_list<QWidget*>{ken_, settei_, letter_, inLabel_, pages_, kyori_, dataCheck_})
+        tool->installEventFilter(this);
+}
+
 bool TOpen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched != MapImage && watched->isWidgetType()) {
+        if (auto* tool = static_cast<QWidget*>(watched); tool->isWindow() && tool->parentWidget() == this)
+            placeBeside(tool, this);
+        return false;
+    }
     if (watched == MapImage) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -771,12 +787,11 @@ void TOpen::mapWheel(int delta, Qt::KeyboardModifiers modifiers)
 
 void TOpen::startPaint()
 {
-    const bool wasOpen = settei_->isVisible();
+    const bool settingsOpen = settei_->isVisible();
+    const bool labelsOpen = letter_->isVisible();
     if (!session.paint().start([this](const Message& m) { return dialogs().ask(m); }))
         return;
-    // The settings window would rescale the map under the paint: it closes while painting.
-    settingsWereOpen_ = wasOpen;
-    settei_->hide();
+    closeWindowsForPainting(settingsOpen, labelsOpen);
     if (!paint_->isVisible()) {
         // Beside the main window where the screen has room, so it does not hide the map.
         placeBeside(paint_, this);
@@ -787,12 +802,22 @@ void TOpen::startPaint()
 
 void TOpen::resumePaint()
 {
-    const bool wasOpen = settei_->isVisible();
+    const bool settingsOpen = settei_->isVisible();
+    const bool labelsOpen = letter_->isVisible();
     session.paint().resume();
     if (!session.painting())
         return;
-    settingsWereOpen_ = wasOpen;
+    closeWindowsForPainting(settingsOpen, labelsOpen);
+}
+
+void TOpen::closeWindowsForPainting(bool settingsOpen, bool labelsOpen)
+{
+    // The settings window would rescale the map under the paint, and the label window
+    // would place labels into it: both close while painting.
+    settingsWereOpen_ = settingsOpen;
+    labelsWereOpen_ = labelsOpen;
     settei_->hide();
+    letter_->hide();
 }
 
 void TOpen::endPaint()
@@ -801,6 +826,10 @@ void TOpen::endPaint()
     if (settingsWereOpen_) {
         settingsWereOpen_ = false;
         showSettingsWindow();
+    }
+    if (labelsWereOpen_) {
+        labelsWereOpen_ = false;
+        letter_->open();
     }
 }
 

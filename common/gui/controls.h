@@ -50,7 +50,7 @@ inline void setQuietly(QCheckBox* box, bool on)
 }
 
 // Puts a tool window beside the main window, to its right and `down` pixels below its
-// top, where the screen has room, else below it: the map stays in view.
+// top, where the screen has room, else to its left, else below it: the map stays in view.
 inline void placeBeside(QWidget* tool, const QWidget* main, int down = 0)
 {
     tool->adjustSize();
@@ -63,8 +63,12 @@ inline void placeBeside(QWidget* tool, const QWidget* main, int down = 0)
     }
     const QRect free = screen->availableGeometry();
     const int h = tool->frameGeometry().height();
-    if (right.x() + tool->frameGeometry().width() <= free.right())
-        tool->move(right.x(), std::max(free.top(), std::min(right.y(), free.bottom() - h)));
+    const int w = tool->frameGeometry().width();
+    const int y = std::max(free.top(), std::min(right.y(), free.bottom() - h));
+    if (right.x() + w <= free.right())
+        tool->move(right.x(), y);
+    else if (frame.left() - 4 - w >= free.left())
+        tool->move(frame.left() - 4 - w, y);
     else
         tool->move(frame.left(), std::max(free.top(), std::min(frame.bottom() + 4, free.bottom() - h)));
 }

@@ -14,10 +14,10 @@ std::function<bool(const Message&)>& interceptor()
 
 void setMessageInterceptor(std::function<bool(const Message&)> f) { interceptor() = std::move(f); }
 
-bool showMessage(QWidget* parent, const Message& m)
+namespace {
+
+int runBox(QWidget* parent, const Message& m, bool asking)
 {
-    if (interceptor())
-        return interceptor()(m);
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromStdString(m.title));
     box.setText(QString::fromStdString(m.text));
@@ -28,7 +28,7 @@ bool showMessage(QWidget* parent, const Message& m)
         break;
     case MessageIcon::Question:
         box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setStandardButtons(asking ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
         break;
     case MessageIcon::Information:
         box.setIcon(QMessageBox::Information);
@@ -39,7 +39,24 @@ bool showMessage(QWidget* parent, const Message& m)
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    return box.exec() == QMessageBox::Ok;
+    return box.exec();
+}
+
+} // namespace
+
+bool showMessage(QWidget* parent, const Message& m)
+{
+    if (interceptor())
+        return interceptor()(m);
+    return runBox(parent, m, true) == QMessageBox::Ok;
+}
+
+void showNotice(QWidget* parent, const Message& m)
+{
+    if (interceptor())
+        interceptor()(m);
+    else
+        runBox(parent, m, false);
 }
 
 bool MessageBoxSink::ask(const Message& m)

@@ -12,6 +12,8 @@ namespace oboro {
 
 // Shows the message; for a question returns true when OK was chosen.
 bool showMessage(QWidget* parent, const Message& m);
+// Shows the message with OK alone, whatever its icon: a notice asks nothing.
+void showNotice(QWidget* parent, const Message& m);
 inline bool showMessage(QWidget* parent, std::string text, std::string title, MessageIcon icon = MessageIcon::None)
 {
     return showMessage(parent, Message{std::move(text), std::move(title), icon});
@@ -27,7 +29,7 @@ class MessageBoxSink : public MessageSink {
 public:
     using MessageSink::show;
     explicit MessageBoxSink(QWidget* parent = nullptr) : parent_(parent) {}
-    void show(const Message& m) override { showMessage(parent_, m); }
+    void show(const Message& m) override { showNotice(parent_, m); }
     // A confirmation with OK and Cancel; true for OK.
     virtual bool ask(const Message& m);
 

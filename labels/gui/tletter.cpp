@@ -436,7 +436,9 @@ void TLetter::refresh()
     setQuietly(CBWhite, c.look.whiteBack);
     setQuietly(CBMark, c.look.marks);
     setQuietly(CBText, c.look.texts);
-    setQuietly(CBShow, map_.switches().labels);
+    setQuietly(CBShow, c.shown);
+    if (!c.windowOpened && isVisible())
+        hide();
     for (int i = 0; i < 6; ++i) {
         const QSignalBlocker block(RBFactor[i]);
         RBFactor[i]->setChecked(c.look.factor == i);

@@ -292,11 +292,13 @@ void TMapPaint::paintData()
     const std::optional<QString> path = askFileName(false, QString::fromUtf8(kDataPaintFilter));
     if (!path)
         return;
-    LblFile->setText(QFileInfo(*path).fileName());
     const std::optional<DataPaintOutcome> out =
         paint_.dataPaint(path->toStdString(), SpinClasses->value(),
                          CmbClassMethod->currentIndex() == 1 ? ClassMethod::Quantiles : ClassMethod::EqualIntervals);
-    if (!out || out->classes.empty())
+    if (!out)
+        return; // refused: the file shown stays the last one that was read
+    LblFile->setText(QFileInfo(*path).fileName());
+    if (out->classes.empty())
         return;
     // The classes of a statistics file, slot by slot.
     std::string text = "塗り分けた階級（" + std::to_string(out->painted) + " か所）：";
@@ -315,9 +317,11 @@ void TMapPaint::load()
     const std::optional<QString> path = askFileName(false, QString::fromUtf8(kPaintFileFilter));
     if (!path)
         return;
+    // A refused file changes nothing: the file shown and the save dialog's name stay.
+    if (!paint_.loadFile(path->toStdString(), CBColorsOnly->isChecked(), CBAppend->isChecked()))
+        return;
     LblFile->setText(QFileInfo(*path).fileName());
     lastPaintFile_ = QFileInfo(*path).fileName();
-    paint_.loadFile(path->toStdString(), CBColorsOnly->isChecked(), CBAppend->isChecked());
 }
 
 void TMapPaint::save()
@@ -328,8 +332,8 @@ void TMapPaint::save()
     const std::optional<QString> path = askFileName(true, QString::fromUtf8(kPaintFileFilter));
     if (!path)
         return;
-    LblFile->setText(QFileInfo(*path).fileName());
-    paint_.saveFile(path->toStdString(), CBColorsOnly->isChecked());
+    if (paint_.saveFile(path->toStdString(), CBColorsOnly->isChecked()))
+        LblFile->setText(QFileInfo(*path).fileName());
 }
 
 void TMapPaint::editSlot(int slot, std::optional<Color> color)
@@ -390,6 +394,8 @@ void TMapPaint::hideEvent(QHideEvent* e)
     if (!e->spontaneous())
         emit hiddenByUser();
 }
+
+void TMapPaint::closeChooser() { chooser_->close(); }
 
 void TMapPaint::askClose()
 {

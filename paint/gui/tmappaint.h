@@ -40,6 +40,8 @@ public:
 
     // 凡例記号コピー: a legend made now takes the slots' samples.
     bool legendCopiesSamples() const;
+    // The pattern chooser closes (a click on the main window's background).
+    void closeChooser();
 
 signals:
     void startRequested();  // 新規ペイント

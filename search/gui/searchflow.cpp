@@ -14,7 +14,7 @@ std::optional<SearchChoice> chooseSearchPlace(QWidget* parent, SearchController&
         *edName = QString::fromStdString(r.name);
     switch (r.kind) {
     case SearchResultKind::Message:
-        showMessage(parent, r.message);
+        showNotice(parent, r.message); // OK alone: it asks nothing
         return std::nullopt;
     case SearchResultKind::Hit: {
         SearchCandidate c = r.candidates.front();

@@ -105,6 +105,8 @@ TKen::TKen(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHin
     connect(Button3, &QPushButton::clicked, this, &TKen::clearAll);
     connect(Button4, &QPushButton::clicked, this, &TKen::selectAll);
     connect(Button5, &QPushButton::clicked, this, &TKen::mountainSearchRequested);
+    // The mountain and island search is not part of this build: shown, but disabled.
+    Button5->setEnabled(false);
     connect(CBNameList, &QPushButton::clicked, this, &TKen::nameList);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -116,6 +118,9 @@ void TKen::setDataDate(int date)
     const int month = date / 100 % 100;
     const int day = date % 100;
     Label4->setText(QString::asprintf("データ最終更新日 %d/%02d/%02d", year, month, day));
+    // The edition is the year the boundaries in use are as of; unknown without a date.
+    Label5->setVisible(date > 0);
+    Label5->setText(QStringLiteral("行政区界：%1年版").arg(year));
 }
 
 void TKen::showDatum(bool wgs)

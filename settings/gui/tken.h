@@ -14,7 +14,8 @@ class TKen : public QDialog {
 public:
     explicit TKen(QWidget* parent = nullptr);
 
-    // Data date as (year − 1980) × 10000 + month × 100 + day.
+    // Data date as (year − 1980) × 10000 + month × 100 + day, with the boundary edition
+    // it gives (none for 0).
     void setDataDate(int date);
     // The map's datum: 世界測地系 or 旧日本測地系, as the main window shows it.
     void showDatum(bool wgs);

@@ -36,7 +36,7 @@ struct ToolsOnKanagawa : ::testing::Test {
         ASSERT_TRUE(test::openMap(session, sink, {13}));
         sink.messages.clear();
     }
-    long yellowOverlayPixels(const QRect& within) const
+    long rubberBandPixels(const QRect& within) const
     {
         QImage shown = session.picture().image().copy();
         QPainter p(&shown);
@@ -45,7 +45,7 @@ struct ToolsOnKanagawa : ::testing::Test {
         long n = 0;
         for (int y = within.top(); y <= within.bottom(); ++y)
             for (int x = within.left(); x <= within.right(); ++x)
-                n += shown.pixel(x, y) == qRgb(0xFF, 0xFF, 0x00);
+                n += shown.pixel(x, y) == qRgb(0x00, 0xFF, 0xFF); // cyan
         return n;
     }
     CollectingSink sink;
@@ -100,7 +100,7 @@ TEST_F(ToolsOnKanagawa, ARangeDragKeepsThePointerUntilItsRelease)
     EXPECT_GT(host.lengths.back(), 0.0f);
     // The square is painted over the picture, never into it.
     const QImage before = session.picture().image().copy();
-    EXPECT_GT(yellowOverlayPixels(QRect(100, 100, 1, 300)), 250);
+    EXPECT_GT(rubberBandPixels(QRect(100, 100, 1, 300)), 250);
     EXPECT_EQ(session.picture().image(), before);
 
     tools.release(QPoint(400, 420));
@@ -119,7 +119,7 @@ TEST_F(ToolsOnKanagawa, TheDistanceDragEndsOnReleaseEvenWhenAToolIsArmedMeanwhil
     EXPECT_EQ(tools.active(), MouseToolId::Navigate) << "the drag keeps the pointer";
     tools.move(QPoint(300, 200));
     ASSERT_TRUE(session.measure().distanceLine());
-    EXPECT_GT(yellowOverlayPixels(QRect(210, 200, 80, 1)), 70);
+    EXPECT_GT(rubberBandPixels(QRect(210, 200, 80, 1)), 70);
     tools.release(QPoint(300, 200));
     EXPECT_FALSE(session.measure().twoPoint().dragging());
     EXPECT_EQ(tools.active(), MouseToolId::Centre);
@@ -148,10 +148,10 @@ TEST_F(ToolsOnKanagawa, TheScaleBarIsGrabbedUnlessTheToolKeepsEveryPress)
     tools.press(bar);
     EXPECT_EQ(tools.active(), MouseToolId::ScaleBarDrag);
     tools.move(QPoint(60, 80));
-    EXPECT_GT(yellowOverlayPixels(QRect(60, 80, 20, 1)), 15) << "the box follows the pointer";
+    EXPECT_GT(rubberBandPixels(QRect(60, 80, 20, 1)), 15) << "the box follows the pointer";
     tools.release(QPoint(60, 80));
     EXPECT_EQ(tools.active(), MouseToolId::LabelPlace);
-    EXPECT_EQ(yellowOverlayPixels(QRect(60, 80, 20, 1)), 0);
+    EXPECT_EQ(rubberBandPixels(QRect(60, 80, 20, 1)), 0);
     EXPECT_TRUE(session.labels().table().empty());
 
     // A symbol is stamped even inside the bar.
@@ -174,11 +174,11 @@ TEST_F(ToolsOnKanagawa, DoubleClickArmsTheCentreExceptForToolsThatKeepIt)
     EXPECT_EQ(tools.active(), MouseToolId::Centre);
     // The cross follows the pointer over the picture; the press centres the map there.
     tools.move(QPoint(350, 250));
-    EXPECT_GT(yellowOverlayPixels(QRect(340, 250, 21, 1)), 10);
+    EXPECT_GT(rubberBandPixels(QRect(340, 250, 21, 1)), 10);
     const QPoint before(session.view().centerX, session.view().centerY);
     tools.press(QPoint(350, 250));
     EXPECT_EQ(tools.active(), MouseToolId::Navigate);
-    EXPECT_EQ(yellowOverlayPixels(QRect(340, 250, 21, 1)), 0) << "the cross is gone";
+    EXPECT_EQ(rubberBandPixels(QRect(340, 250, 21, 1)), 0) << "the cross is gone";
     EXPECT_NE(QPoint(session.view().centerX, session.view().centerY), before);
 }
 
@@ -202,11 +202,11 @@ TEST_F(ToolsOnKanagawa, MeasuringModesArmTheirToolsAndExcludeTheOtherMapTools)
 {
     session.armCentre();
     tools.move(QPoint(350, 250));
-    ASSERT_GT(yellowOverlayPixels(QRect(340, 250, 21, 1)), 10);
+    ASSERT_GT(rubberBandPixels(QRect(340, 250, 21, 1)), 10);
     session.measure().startPath();
     EXPECT_EQ(tools.active(), MouseToolId::Path);
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre));
-    EXPECT_EQ(yellowOverlayPixels(QRect(340, 250, 21, 1)), 0) << "the cross is gone";
+    EXPECT_EQ(rubberBandPixels(QRect(340, 250, 21, 1)), 0) << "the cross is gone";
     session.armCentre();
     EXPECT_FALSE(session.toolArmed(MouseToolId::Centre)) << "no centring while measuring";
 

@@ -346,7 +346,7 @@ TEST(CircleModel, LiveEditsChangeTheLastSetOnly)
     EXPECT_FALSE(m.setRadiusChoice(kTypedRadiusChoice, sink).changed);
     EXPECT_EQ(m.circles()[1].radius, 100);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], (Message{kRadiusDecimalEditText, kRadiusErrorTitle, MessageIcon::None}));
+    EXPECT_EQ(sink.messages[0], (Message{kRadiusDecimalText, kRadiusErrorTitle, MessageIcon::None}));
     m.controls.typedRadius = "35";
     m.setRadiusChoice(kTypedRadiusChoice, sink);
     EXPECT_EQ(m.circles()[1].radius, 35);

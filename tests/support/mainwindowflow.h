@@ -40,6 +40,7 @@ protected:
             ASSERT_TRUE(copyFolder(QStringLiteral(OBORO_SOURCE_DIR "/data/") + QLatin1String(part),
                                    folder.path() + QLatin1Char('/') + QLatin1String(part)));
         setProgramFolder(folder.path());
+        beforeOpening();
         dialogs = std::make_shared<QuietDialogs>();
         setMessageInterceptor([this](const Message& m) {
             dialogs->shown.push_back(m);
@@ -47,6 +48,9 @@ protected:
         });
         w = std::make_unique<TOpen>(nullptr, dialogs);
     }
+
+    // Runs on the program folder before the window opens (a fixture changes its files).
+    virtual void beforeOpening() {}
 
     // Ticks the areas in the prefecture window and presses 決　定: the map is shown.
     void select(std::initializer_list<int> areas)

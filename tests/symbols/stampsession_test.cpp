@@ -81,6 +81,41 @@ TEST_F(StampSession, AClickStampsTheSymbolWhereTheCursorShowsItAndRedrawsKeepIt)
     EXPECT_TRUE(sink.messages.empty());
 }
 
+// On a print the program's own symbols are drawn from their shapes at the print's size:
+// as much ink as the screen's stamp scaled by the area, but not the screen's pixels made
+// into blocks; its thin strokes stay thin in proportion.
+TEST_F(StampSession, APrintDrawsTheSymbolFromItsShapeAtThePrintSize)
+{
+    ASSERT_TRUE(session.symbols().choose(100)); // 都府県庁: three rings
+    session.symbols().stampAt(300, 300);
+    const StampRecord& r = session.symbols().stamps()[0];
+    const QPoint centre = MapToPixel(session.view(), r.x, r.y);
+    const long onScreen = inkPixels(session.picture().image(), QRect(centre.x() - 8, centre.y() - 8, 16, 16));
+    ASSERT_GT(onScreen, 40);
+
+    const int side = 3600, scale = side / 1800, ratio = side / 600;
+    const QImage print = session.drawPicture(side);
+    ASSERT_EQ(print.width(), side);
+    const int box = 16 * scale; // the symbol box at this print size
+    const QRect around(centre.x() * ratio - box * 3 / 2, centre.y() * ratio - box * 3 / 2, box * 3, box * 3);
+    const long printed = inkPixels(print, around);
+    EXPECT_NEAR(double(printed) / (onScreen * scale * scale), 1.0, 0.35);
+    // Not blocks: however the 2 × 2 grid is laid, some block is part ink, part not, as
+    // no bitmap enlarged twice can be.
+    const auto ink = [&](int x, int y) { return print.pixel(x, y) == toPixel(kInk); };
+    bool finer = true;
+    for (int ax = 0; ax < 2; ++ax)
+        for (int ay = 0; ay < 2; ++ay) {
+            bool split = false;
+            for (int y = around.top() + ay; y + 1 <= around.bottom() && !split; y += 2)
+                for (int x = around.left() + ax; x + 1 <= around.right() && !split; x += 2)
+                    split = ink(x, y) != ink(x + 1, y) || ink(x, y) != ink(x, y + 1) || ink(x, y) != ink(x + 1, y + 1);
+            finer = finer && split;
+        }
+    EXPECT_TRUE(finer) << "the stamp is its 16-pixel bitmap enlarged";
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(StampSession, UndoThreeTimesAfterTwoStampsLeavesNone)
 {
     session.symbols().choose(200);

@@ -134,7 +134,7 @@ TEST_F(MapFlow, ControlsFollowTheSessionWhateverChangesIt)
         {"magnification", [](MapSession& s) { s.setMagnification(4); },
          [](const TOpen* w) { return test::child<QLabel>(w, "Label6")->text() == QStringLiteral("4.00"); }},
         {"datum", [](MapSession& s) { s.setWgs(false); },
-         [](const TOpen* w) { return test::child<QLabel>(w, "LblDatum")->text() == QStringLiteral("旧日本測地系"); }},
+         [](const TOpen* w) { return test::child<QLabel>(w, "LblDatum")->text() == QStringLiteral("Tokyo"); }},
         {"reduction", [](MapSession& s) { s.setReduction(2); },
          [](const TOpen* w) { return w->action("MReduce2")->isChecked(); }},
         {"switch", [](MapSession& s) { s.setSwitch(Switch::Graticule, true); },
@@ -173,11 +173,11 @@ TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
     w->mapMove(60, 80);
     // The box follows over the picture; the picture itself is unchanged while dragging.
     const auto shownWithMarks = [&] { return w->findChild<QLabel*>(QStringLiteral("MapImage"))->grab().toImage(); };
-    const QRgb yellow = qRgb(0xFF, 0xFF, 0x00);
-    EXPECT_EQ(shownWithMarks().pixel(60 + bar.width / 2, 80), yellow);
+    const QRgb rubber = qRgb(0x00, 0xFF, 0xFF); // cyan
+    EXPECT_EQ(shownWithMarks().pixel(60 + bar.width / 2, 80), rubber);
     EXPECT_EQ(picture(), before);
     w->mapRelease(60, 80);
-    EXPECT_NE(shownWithMarks().pixel(60 + bar.width / 2, 80), yellow);
+    EXPECT_NE(shownWithMarks().pixel(60 + bar.width / 2, 80), rubber);
     EXPECT_EQ(QPoint(w->session.decorations().scaleBar.x, w->session.decorations().scaleBar.y), QPoint(60, 80));
     EXPECT_NE(picture(), before); // drawn at its new place
 }

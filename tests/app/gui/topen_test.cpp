@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
     EXPECT_EQ(titles, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "記号(&S)", "行政区界(&B)", "ヘルプ(&H)"}));
 
     const MenuState table[] = {
-        {"N2", "都道府県指定ｳｲﾝﾄﾞｳを開く", false, -1},
+        {"N2", "都道府県指定ｳｲﾝﾄﾞｳを開く", true, -1},
         {"MSaveImage", "地図画像を保存する", false, -1},
         {"MSavePng", "PNGファイルで保存する", true, 1},
         {"MSaveJpeg", "JPEGファイルで保存する", true, 0},
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MRail", "鉄道路線情報", false, -1},
         {"MKigou", "記号(&S)", false, -1},
         {"MPalette", "記号パレットを開く", false, -1},
-        {"MMarkSize", "地図記号サイズ", false, -1, false}, // hidden
+        {"MMarkSize", "地図記号サイズ", true, -1},
         {"MMark16", "標準　16", true, 1},
         {"MMark14", "小　　 14", true, 0},
         {"MMark18", "大 　　18", true, 0},
@@ -467,9 +467,16 @@ TEST_F(MainWindowTest, SwitchesThatMirrorEachOtherStayInStep)
     window->action("MHokkaido")->setChecked(false);
     EXPECT_FALSE(window->session.switches().hokkaidoBorders);
     EXPECT_TRUE(window->session.view().wgs);
+    QLabel* datum = test::child<QLabel>(window, "LblDatum");
+    EXPECT_EQ(datum->text(), QStringLiteral("WGS"));
+    EXPECT_EQ(datum->toolTip(), QStringLiteral("世界測地系"));
+    // The datum takes effect at the next drawing: toggling draws nothing.
+    QSignalSpy drawings(&window->session, &MapContext::drawn);
     window->action("MWgs")->setChecked(false);
     EXPECT_FALSE(window->session.view().wgs);
-    EXPECT_EQ(test::child<QLabel>(window, "LblDatum")->text(), QStringLiteral("旧日本測地系"));
+    EXPECT_EQ(drawings.count(), 0);
+    EXPECT_EQ(datum->text(), QStringLiteral("Tokyo"));
+    EXPECT_EQ(datum->toolTip(), QStringLiteral("旧日本測地系"));
     EXPECT_EQ(test::child<QLabel>(window->ken(), "Label6")->text(), QStringLiteral("旧日本測地系"));
 }
 

@@ -22,6 +22,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace oboro {
@@ -127,6 +130,54 @@ TEST_F(ReadingsFlow, EditedReadingInTheListIsSavedToYomiLst)
     grid->item(row, 4)->setText(QStringLiteral("かま くら"));
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(grid->item(row, 4)->text(), QStringLiteral("かまくらし～"));
+}
+
+// A yomi.lst with lines the reader cannot take: after one edit and 読みがな保存 every one
+// of them is still in the file, byte for byte, where it was.
+class ReadingsWithBadLines : public ReadingsFlow {
+protected:
+    void beforeOpening() override
+    {
+        const std::string path = programPath(kReadingsFileName);
+        std::string bytes = readWholeFile(path).value();
+        const size_t second = bytes.find('\n') + 1;
+        bytes.insert(second, kBad[0] + "\n" + kBad[1] + "\n");
+        for (size_t i = 2; i < std::size(kBad); ++i)
+            bytes += kBad[i] + "\n";
+        ASSERT_TRUE(writeFileAtomically(path, bytes));
+    }
+    const std::string kBad[5] = {"1,2", "x,5,名前,なまえ", std::string(120, 'a'),
+                                 "3,4,\x82\xA0\xFF\xFF,\x82\xA0", "7,8"};
+};
+
+TEST_F(ReadingsWithBadLines, ASaveKeepsTheLinesTheReaderSkipped)
+{
+    ASSERT_FALSE(dialogs->shown.empty()) << "the start-up message about the bad lines";
+    const std::string before = readWholeFile(programPath(kReadingsFileName)).value();
+    child<QCheckBox>(w->ken(), "area13")->setChecked(true);
+    child<QPushButton>(w->ken(), "CBNameList")->click();
+    QTableWidget* grid = child<QTableWidget>(w->readingsListWindow(), "StringGrid1");
+    int row = -1;
+    for (int i = 0; i < grid->rowCount(); ++i)
+        if (grid->item(i, 3)->text() == QStringLiteral("鎌倉市"))
+            row = i;
+    ASSERT_GE(row, 0);
+    grid->item(row, 4)->setText(QStringLiteral("かまくらし～"));
+    dialogs->shown.clear();
+    child<QPushButton>(w->readingsListWindow(), "Button1")->click();
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text;
+
+    const std::string after = readWholeFile(programPath(kReadingsFileName)).value();
+    EXPECT_NE(after.find(utf8ToSjis(",鎌倉市,かまくらし～\n").value()), std::string::npos);
+    const auto lineCount = [](const std::string& b) { return std::count(b.begin(), b.end(), '\n'); };
+    EXPECT_EQ(lineCount(after), lineCount(before));
+    // The two inserted after the first record are still there, together.
+    const size_t second = after.find('\n') + 1;
+    EXPECT_EQ(after.substr(second, kBad[0].size() + kBad[1].size() + 2), kBad[0] + "\n" + kBad[1] + "\n");
+    for (const std::string& bad : kBad)
+        EXPECT_NE(after.find("\n" + bad + "\n"), std::string::npos) << bad;
+    // Only the edited line changed.
+    EXPECT_EQ(after.size(), before.size() + std::string(utf8ToSjis("～").value()).size());
 }
 
 } // namespace

@@ -90,14 +90,14 @@ TEST_F(LegendFlow, DraggedBoxMovesTheLegendAndTheSavedPictureShowsIt)
     mouse(QEvent::MouseMove, QPoint(200, 250), Qt::LeftButton);
     // The outline follows the pointer over the picture; the picture itself is not redrawn.
     const auto shownWithMarks = [&] { return w->findChild<QLabel*>(QStringLiteral("MapImage"))->grab().toImage(); };
-    const QRgb yellow = qRgb(0xFF, 0xFF, 0x00);
+    const QRgb rubber = qRgb(0x00, 0xFF, 0xFF); // cyan
     const QImage marked = shownWithMarks();
-    EXPECT_EQ(marked.pixel(200, 250 + size.height() / 2), yellow);
-    EXPECT_EQ(marked.pixel(200 + size.width() - 1, 250 + size.height() / 2), yellow);
-    EXPECT_NE(marked.pixel(200 + size.width(), 250 + size.height() / 2), yellow);
+    EXPECT_EQ(marked.pixel(200, 250 + size.height() / 2), rubber);
+    EXPECT_EQ(marked.pixel(200 + size.width() - 1, 250 + size.height() / 2), rubber);
+    EXPECT_NE(marked.pixel(200 + size.width(), 250 + size.height() / 2), rubber);
     EXPECT_EQ(w->session.legend().settings().x, 50);
     mouse(QEvent::MouseButtonRelease, QPoint(300, 350), Qt::NoButton);
-    EXPECT_NE(shownWithMarks().pixel(200, 250 + size.height() / 2), yellow);
+    EXPECT_NE(shownWithMarks().pixel(200, 250 + size.height() / 2), rubber);
 
     // Dropped with its corner at the pointer: position = pointer + 5.
     EXPECT_EQ(w->session.legend().settings().x, 305);

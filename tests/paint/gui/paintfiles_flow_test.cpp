@@ -93,6 +93,14 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
             slotPixels += (saved.pixel(x, y) & 0xFFFFFF) == (toPixel(slot) & 0xFFFFFF);
     EXPECT_GT(slotPixels, 2000) << "鎌倉市 painted in the saved picture";
     EXPECT_TRUE(dialogs->shown.empty());
+
+    // A refused file changes nothing: the window still names the last file read.
+    chosen = folder.path() + "/broken.pnt";
+    ASSERT_TRUE(writeFileAtomically(chosen.toStdString(), "not a paint file\n"));
+    test::child<QPushButton>(paint, "BtnLoad")->click();
+    ASSERT_EQ(dialogs->shown.size(), 1u) << "the refusal";
+    EXPECT_EQ(test::child<QLabel>(paint, "LblFile")->text(), QStringLiteral("kamakura.pnt"));
+    EXPECT_EQ(w->session.paint().records().count(), 1);
 }
 
 TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
