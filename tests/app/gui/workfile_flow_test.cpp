@@ -25,7 +25,10 @@ class WorkFileFlow : public test::MainWindowFlow {
 protected:
     void SetUp() override
     {
-        openKanagawa();
+        openMainWindow({"mapdata", "mark"}); // the stamps' pictures too
+        if (HasFatalFailure())
+            return;
+        selectKanagawa();
         if (HasFatalFailure())
             return;
         w->chooseWorkFileToSave = [this](const QString& proposed) -> std::optional<QString> {
