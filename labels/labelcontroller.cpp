@@ -328,6 +328,8 @@ void LabelController::restore(std::vector<LabelRow> rows)
     forgetRows();
     cancelPlacement();
     table_.replace(std::move(rows));
+    // The look is not part of a work file: the labels come back with their marks.
+    controls_.look.marks = true;
     emit changed();
 }
 

@@ -71,7 +71,8 @@ public:
     bool rereadFiles();                     // 再読込
     bool save(const std::string& path);     // 保 存
     void clear();                           // クリア
-    // A work file's labels replace the table (no pending placement or move; no drawing).
+    // A work file's labels replace the table, drawn with their marks (no pending placement
+    // or move; no drawing).
     void restore(std::vector<LabelRow> rows);
     // The name-label generators: the names in view written as a label file.
     bool writeNamesAsLabels(const std::string& path, bool preMerger) const;

@@ -23,6 +23,17 @@ protected:
     std::vector<std::string> lines() const { return workFileLines(session.workFile()); }
     std::string path(const char* name) const { return (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
 
+    // A point of the map shown (the centre of its data) and a label line's start near it.
+    QPoint mid() const
+    {
+        const Extent& e = session.store().dataExtent;
+        return QPoint((e.minX + e.maxX) / 2, (e.minY + e.maxY) / 2);
+    }
+    std::string at(int dx, int dy) const
+    {
+        return "○," + std::to_string(mid().x() + dx) + "," + std::to_string(mid().y() + dy) + ",";
+    }
+
     // Paint on the map, labels (one hidden), a legend, a stamp, a line file and a circle.
     void editTheMap()
     {
@@ -34,23 +45,26 @@ protected:
         ASSERT_TRUE(painted);
         session.paint().end();
         const std::string labels = test::writeSjisFile(dir.path(), "a.lbl",
-                                                       "○,139000,53000,横浜 港,12,255\n"
-                                                       "○,139500,52000,川崎,10,0\n"
-                                                       "○,138500,52500,隠す,10,0\n");
+                                                       at(0, 0) + "横浜 港,12,255\n" + at(3000, -2000) + "川崎,10,0\n" +
+                                                           at(-3000, 2000) + "隠す,10,0\n");
         ASSERT_TRUE(session.labels().readFiles({labels}, false));
         session.labels().toggleShown(2);
+        // マーク ticked, as the labels of a work file come back.
+        LabelLook look = session.labels().controls().look;
+        look.marks = true;
+        session.labels().setLook(look);
         LegendSettings legend = session.legend().settings();
         legend.rowCount = 2;
         legend.title = "凡例 一";
         session.legend().set(legend);
-        session.symbols().restore({StampRecord{101, 139200, 52800, 255, 16, true}});
+        session.symbols().restore({StampRecord{101, mid().x() + 1500, mid().y() + 1500, 255, 16, true}});
         LineData line;
-        line.points = {QPoint(138800, 52000), QPoint(139600, 54000)};
+        line.points = {mid() + QPoint(-8000, -6000), mid() + QPoint(8000, 6000)};
         ASSERT_TRUE(writeLineFile(path("route.adl"), line, sink));
         ASSERT_TRUE(session.lines().loadDisplayed({path("route.adl")}, false));
         DistanceCircle c;
-        c.x = 139200;
-        c.y = 52800;
+        c.x = mid().x();
+        c.y = mid().y();
         session.circles().load({c});
         session.setMagnification(3);
         session.move(MoveDirection::Left);
@@ -69,7 +83,7 @@ TEST_F(WorkFileSession, HiddenLabelsAreNotWrittenAndALegendSwitchedOffIsOneLine)
     EXPECT_EQ(l[1], "13");
     const auto rows = std::find(l.begin(), l.end(), "2,ROWCOUNT");
     ASSERT_NE(rows, l.end());
-    EXPECT_EQ(*(rows + 1), "○,139000,53000,横浜 港,12,255");
+    EXPECT_EQ(*(rows + 1), at(0, 0) + "横浜 港,12,255");
     EXPECT_EQ(*(rows + 3), "-1,hanrei");
     session.setSwitch(Switch::Legend, false);
     l = lines();

@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, ControlsStartWithTheirCaptionsHintsAndStates)
         {"ComboBox1", "市区町村名", "右クリックで削除できます", true, -1, true},
         {"CBTownPaint", "市町村検索ペイント", "同一色でペイントする", true, 1, true},
         {"CBMenseki", "", "総面積表示", true, 0, true},
-        {"Button10", "ﾌｧｲﾙ読込", "編集作業を復元する", false, -1, true},
+        {"Button10", "ﾌｧｲﾙ読込", "編集作業を復元する", true, -1, true},
         {"Button1", "ﾌｧｲﾙ保存", "編集作業を保存する", false, -1, true},
         {"Button2", "終　了", nullptr, true, -1, true},
         {"Button6", "標準範囲", nullptr, false, -1, true},

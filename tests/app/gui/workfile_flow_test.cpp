@@ -25,7 +25,10 @@ class WorkFileFlow : public test::MainWindowFlow {
 protected:
     void SetUp() override
     {
-        openKanagawa();
+        openMainWindow({"mapdata", "mark"}); // the stamps' pictures too
+        if (HasFatalFailure())
+            return;
+        selectKanagawa();
         if (HasFatalFailure())
             return;
         w->chooseWorkFileToSave = [this](const QString& proposed) -> std::optional<QString> {
@@ -35,11 +38,23 @@ protected:
     }
     QString file(const char* name) const { return folder.path() + QLatin1Char('/') + QLatin1String(name); }
 
+    // A point of the map shown (the centre of its data) and a label line's start near it.
+    QPoint mid() const
+    {
+        const Extent& e = w->session.store().dataExtent;
+        return QPoint((e.minX + e.maxX) / 2, (e.minY + e.maxY) / 2);
+    }
+    std::string at(int dx, int dy) const
+    {
+        return "○," + std::to_string(mid().x() + dx) + "," + std::to_string(mid().y() + dy) + ",";
+    }
+
     // What a user makes of the map: every part of the state a work file keeps.
     void editTheMap()
     {
         test::child<QRadioButton>(w, "RBSize1800")->click();
         ASSERT_EQ(w->session.view().imageSide, 1800);
+        plain = w->session.picture().image();
         test::child<QPushButton>(w, "BtnPaint")->click();
         w->session.paint().selectSlot(5);
         for (const NameEntry& e : w->session.store().commonNames.entries)
@@ -51,25 +66,28 @@ protected:
         w->endPaint();
         ASSERT_EQ(w->session.paint().records().count(), 2);
         const std::string labels = test::writeSjisFile(folder.path(), "a.lbl",
-                                                       "○,139000,53000,横浜 港,12,255\n"
-                                                       "○,139500,52000,川崎,10,0\n"
-                                                       "○,138500,52500,隠す,10,0\n");
+                                                       at(0, 0) + "横浜 港,12,255\n" + at(3000, -2000) + "川崎,10,0\n" +
+                                                           at(-3000, 2000) + "隠す,10,0\n");
         ASSERT_TRUE(w->session.labels().readFiles({labels}, false));
         w->session.labels().toggleShown(2);
+        // マーク ticked, as the labels of a work file come back.
+        LabelLook look = w->session.labels().controls().look;
+        look.marks = true;
+        w->session.labels().setLook(look);
         LegendSettings legend = w->session.legend().settings();
         legend.rowCount = 2;
         legend.title = "凡例";
         w->session.legend().set(legend);
-        w->session.symbols().restore({StampRecord{101, 139200, 52800, 255, 16, true},
-                                      StampRecord{505, 139300, 52300, 0xFF0000, 16, false}});
+        w->session.symbols().restore({StampRecord{101, mid().x() + 1500, mid().y() + 1500, 255, 16, true},
+                                      StampRecord{505, mid().x() - 1500, mid().y(), 0xFF0000, 16, false}});
         LineData line;
-        line.points = {QPoint(138800, 52000), QPoint(139600, 54000)};
+        line.points = {mid() + QPoint(-8000, -6000), mid() + QPoint(8000, 6000)};
         CollectingSink sink;
         ASSERT_TRUE(writeLineFile(file("route.adl").toStdString(), line, sink));
         ASSERT_TRUE(w->session.lines().loadDisplayed({file("route.adl").toStdString()}, false));
         DistanceCircle c;
-        c.x = 139200;
-        c.y = 52800;
+        c.x = mid().x();
+        c.y = mid().y();
         c.concentric = true;
         w->session.circles().load({c});
         w->session.setSwitch(Switch::ScaleBar, true);
@@ -80,6 +98,7 @@ protected:
 
     QString chosen;
     QString proposedName;
+    QImage plain; // the map before it was edited
 };
 
 TEST_F(WorkFileFlow, SavedReadIntoAFreshWindowAndSavedAgainGivesTheSameFileAndPicture)
@@ -116,6 +135,10 @@ TEST_F(WorkFileFlow, SavedReadIntoAFreshWindowAndSavedAgainGivesTheSameFileAndPi
     EXPECT_TRUE(test::child<QPushButton>(&fresh, "Button1")->isEnabled());
     EXPECT_EQ(fresh.session.view().imageSide, 1800);
     EXPECT_EQ(fresh.session.picture().image(), w->session.picture().image());
+    EXPECT_NE(fresh.session.picture().image(), plain);
+    EXPECT_EQ(fresh.session.labels().table().count(), 2);
+    EXPECT_EQ(fresh.session.paint().records().count(), 2);
+    EXPECT_EQ(fresh.session.lines().displayed().files.size(), 1u);
     EXPECT_EQ(fresh.session.drawPicture(1800), w->session.drawPicture(1800));
 
     test::child<QPushButton>(&fresh, "Button1")->click();
