@@ -403,6 +403,10 @@ int PaintController::paintByName(const std::string& chosen)
         for (const DuplicateNameEntry& d : store.duplicateNames)
             if (d.name == name && d.cityName == qualifier)
                 at(d.x, d.y);
+        // and its further parts (islands, detached parts), by its county or city
+        for (const MunicipalityCode& p : store.municipalityCodes)
+            if (p.kind == 'P' && p.name == name && (p.city == qualifier || p.prefecture == qualifier))
+                at(p.x, p.y);
     } else {
         for (const NameEntry& e : store.commonNames.entries)
             if (e.name == name)
@@ -415,6 +419,9 @@ int PaintController::paintByName(const std::string& chosen)
             for (const MunicipalityCode& w : store.municipalityCodes)
                 if (w.kind == 'W' && w.city == name && w.area == c.area) {
                     at(w.x, w.y);
+                    for (const MunicipalityCode& p : store.municipalityCodes)
+                        if (p.kind == 'P' && p.code == w.code)
+                            at(p.x, p.y);
                     wards = true;
                 }
             if (!wards)

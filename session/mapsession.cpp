@@ -475,6 +475,7 @@ MeasureHooks MapSession::measureHooks()
             hooks_.hidePleaseWait();
     };
     h.measureLand = [this] { return measureDisplayedLand(switches_, [this] { redraw(); }, canvas_, view_); };
+    h.regionsPicture = [this] { return drawRegionsPicture(); };
     h.magnify = [this](int magCount) {
         view_.magCount = magCount;
         redraw();
@@ -497,7 +498,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     legend_.sceneOfDrawing(t);
 }
 
-template <class F> auto MapSession::withPictureScene(F&& f)
+template <class F> auto MapSession::withPictureScene(F&& f, bool regionsOnly)
 {
     MainSwitches sw = switches_;
     sw.drawingEnabled = true;
@@ -506,9 +507,12 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     sceneOfFeatures(t);
     paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
+    DisplayState d = display_;
+    if (regionsOnly)
+        leaveOutTexts(sw, d, t);
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     const DecorationState keptDecorations = decorations_;
-    const MapScene scene{store_, view_, display_, sw, t, hooks_};
+    const MapScene scene{store_, view_, d, sw, t, hooks_};
     auto result = f(scene);
     decorations_ = keptDecorations;
     return result;
@@ -520,6 +524,15 @@ QImage MapSession::drawPicture(int side, DrawStatus* status)
     return withPictureScene([&](const MapScene& scene) {
         return drawMapPicture(scene, std::clamp(side * reduction / 600, 1, kMaxSizeFactor), reduction, {}, status);
     });
+}
+
+QImage MapSession::drawRegionsPicture()
+{
+    return withPictureScene(
+        [&](const MapScene& scene) {
+            return drawMapPicture(scene, view_.sizeFactor, view_.reductionDivisor, {}, nullptr);
+        },
+        true);
 }
 
 ExportOutcome MapSession::exportPicture(const MapExport& what, const ExportProgress& progress)
