@@ -300,6 +300,11 @@ SearchedAreaResult measureSearchedRegions(Canvas& canvas, const ViewState& v, co
                    coast(p.x(), p.y() - 1) || coast(p.x(), p.y() + 1)) {
             ++r.unmeasurable;
             walkIt = false;
+        } else if (canvas.pixel(p.x(), p.y()) != std::optional<Color>(FillTarget(canvas, d, p.x(), p.y()))) {
+            // On a border: a part of a pixel or two at this view, whose walk would take the
+            // region beside it.
+            ++r.unmeasurable;
+            walkIt = false;
         }
         if (!walkIt)
             continue;

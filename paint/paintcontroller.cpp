@@ -6,6 +6,7 @@
 #include "paint/paintfile.h"
 #include "paint/paintlayer.h"
 #include "view/mapcontext.h"
+#include "view/render.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -354,8 +355,10 @@ bool PaintController::paintAtNamePosition(int32_t x, int32_t y)
     Canvas& picture = map_.pictureToDrawOver();
     const QPoint p = MapToPixel(map_.view(), x, y);
     const std::optional<Color> under = picture.pixel(p.x(), p.y());
-    if (!under || *under == map_.display().CoastColor)
-        return true; // on the coast or outside the picture: nothing to fill, nothing recorded
+    // On the coast, on another line or a text (the position of a part too small for this
+    // view), or outside the picture: nothing to fill, nothing recorded.
+    if (!under || *under == map_.display().CoastColor || FillTarget(picture, map_.display(), p.x(), p.y()) != *under)
+        return true;
     PaintRecord r;
     r.x = x;
     r.y = y;

@@ -215,7 +215,7 @@ TEST_F(PaintFilesOnKanagawa, HeadlessChoroplethOfEveryMunicipality)
     std::string csv = "コード,高齢化率\n";
     std::vector<MunicipalityCode> places; // copies: the next load replaces the store's list
     for (const MunicipalityCode& c : session.store().municipalityCodes)
-        if (c.prefecture == "神奈川県" && c.kind != 'D') {
+        if (c.prefecture == "神奈川県" && c.kind != 'D' && c.kind != 'P') {
             csv += c.code + "," + std::to_string(places.size()) + "\n";
             places.push_back(c);
         }

@@ -708,20 +708,29 @@ void placeName(Region& r, const AreaView& view)
     }
     double depth = 0;
     const PointD c = poleOfInaccessibility(rings, 0.005, Metric::Chebyshev, &depth);
+    // The box is the same shape on the larger pictures (1200 and 1800 pixels), where the
+    // name of a fixed size covers a half and a third as much ground: the same point
+    // holds the largest box there too. Where the name does not fit the standard view it
+    // is centred for the first of those it fits, so that it lies inside its region there
+    // and on every larger picture, and starts inside it on the smaller ones.
+    int k = 1;
+    while (k < 3 && depth * k < 0.5)
+        ++k;
     // The anchor is the text's top-left corner: west and north (y grows northward) of
     // the centre by half the text.
-    const double halfX = text.width() * view.xUnitsPerPixel / 2.0;
-    const double halfY = text.height() * view.yUnitsPerPixel / 2.0;
+    const double halfX = text.width() * view.xUnitsPerPixel / (2.0 * k);
+    const double halfY = text.height() * view.yUnitsPerPixel / (2.0 * k);
     const PointD corner{c.x * boxX - halfX, c.y * boxY + halfY};
     auto at = [](PointD p) { return PointI{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; };
-    if (depth >= 0.5) {
-        r.anchor = at(corner);
+    if (k == 1 && depth >= 0.5) {
+        r.anchor = at(corner); // kNameMargin ≥ kCornerDepth: the corner is deep enough
         return;
     }
-    // The name cannot fit: it stays centred on the same point, overhanging evenly, as long
-    // as its corner (where paint, search and measurement start) lies inside the part by
-    // kCornerDepth pixels. Otherwise the corner moves from there straight toward the
-    // deepest point of the part until it does (or is half as deep as that point).
+    // Otherwise (and where the name cannot fit even at 1800 pixels, centred there on the
+    // same point, overhanging evenly) the corner, where paint, search and measurement
+    // start, must lie inside the part by kCornerDepth pixels of the standard view, or
+    // half as deep as the part's deepest point: if it does not, it moves from there
+    // straight toward that point until it does.
     std::vector<std::vector<PointD>> plain;
     for (const auto& ring : parts[best]) {
         std::vector<PointD> pts;

@@ -18,8 +18,8 @@ enum class Datum { Wgs84, Tokyo };
 // Parts of a municipality from this size on carry a name record of their own.
 inline constexpr double kPieceKm2 = 0.05;
 // Pixels of the standard view kept free around a name's text box inside its region, and
-// the depth inside the region at which a name's corner is put where the box cannot fit.
-inline constexpr double kNameMargin = 2.0;
+// the depth inside the region that a name's corner (its record's position) keeps.
+inline constexpr double kNameMargin = 3.0;
 inline constexpr double kCornerDepth = 3.0;
 
 struct BuildOptions {
