@@ -677,14 +677,34 @@ TEST(MkMapData, SmallMapGivesSharedArcsOfEveryKind)
     std::multiset<std::string> names;
     for (const NameRecord& n : osaka.names)
         names.insert(n.name);
-    EXPECT_EQ(names, (std::multiset<std::string>{"北区", "都島区", "池田市"}));
+    EXPECT_EQ(names, (std::multiset<std::string>{"北区", "都島区", "池田市", "池田市"}));
     ASSERT_EQ(nara.names.size(), 1u);
     EXPECT_EQ(nara.names[0].name, "奈良市");
-    // The anchor of 池田市 is in its larger piece.
+    // The first record of 池田市 is in its larger piece; the record of its smaller piece
+    // (half a km²) comes after all first records, inside that piece.
+    ASSERT_EQ(osaka.names.size(), 4u);
+    const NameRecord* first = nullptr;
     for (const NameRecord& n : osaka.names)
-        if (n.name == "池田市") {
-            EXPECT_TRUE(n.at.x > 130000 && n.at.x < 130200 && n.at.y > 150150 && n.at.y < 150300);
+        if (!first && n.name == "池田市")
+            first = &n;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->at.x > 130000 && first->at.x < 130200 && first->at.y > 150150 && first->at.y < 150300)
+        << first->at.x << "," << first->at.y;
+    const NameRecord& part = osaka.names.back();
+    EXPECT_EQ(part.name, "池田市");
+    EXPECT_TRUE(part.at.x > 130500 && part.at.x < 130600 && part.at.y > 150750 && part.at.y < 150900)
+        << part.at.x << "," << part.at.y;
+    // The code list gives the part as a P line of the same code.
+    int partLines = 0;
+    for (const std::string& line : readLines(opt.outDir + "/mapdata/CODES.TXT")) {
+        const auto f = splitFields(line);
+        if (fieldOr(f, 1) == "P") {
+            ++partLines;
+            EXPECT_EQ(fieldOr(f, 0), "272043") << line;
+            EXPECT_EQ(fieldOr(f, 3) + "," + fieldOr(f, 4), std::to_string(part.at.x) + "," + std::to_string(part.at.y));
         }
+    }
+    EXPECT_EQ(partLines, 1);
     // Prefecture borders are in both files, with the same points.
     int inOsaka = 0, inNara = 0;
     for (const Record& r : osaka.lines)
