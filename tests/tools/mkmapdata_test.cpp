@@ -502,7 +502,17 @@ TEST(MkMapData, OnePrefectureBuildsAndWritesOnlyItsArea)
     ASSERT_TRUE(buildModel(opt, model, error)) << error;
     ASSERT_TRUE(writeModel(opt, model, error)) << error;
     const MapFile osaka = parseMapFile(opt.outDir + "/mapdata/26.MAP");
-    EXPECT_EQ(osaka.names.size(), inputNames(opt.input).size());
+    std::set<std::string> named;
+    for (const NameRecord& n : osaka.names)
+        named.insert(n.name);
+    size_t records = 0;
+    for (const Region& r : model.regions)
+        records += r.name.empty() ? 0 : 1 + r.pieces.size();
+    EXPECT_EQ(osaka.names.size(), records);
+    std::set<std::string> expected;
+    for (const auto& [code, name] : inputNames(opt.input))
+        expected.insert(name);
+    EXPECT_EQ(named, expected);
     int kinds[128] = {};
     for (const Record& r : osaka.lines)
         ++kinds[static_cast<int>(r.kind)];
