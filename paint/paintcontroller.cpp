@@ -303,6 +303,25 @@ bool PaintController::loadFile(const std::string& path, bool colorsOnly, bool ap
 
 // ----------------------------------------------------------------------------- by name
 
+namespace {
+
+// Whether a fill from a name position fills its own region on the picture: the pixel is
+// inside the picture, neither it nor one of its four neighbours is on the coastline (a
+// part of a pixel or two, whose fill would run into the sea), and it is on no other line
+// or text (whose fill would paint the line, or the region beside it).
+bool fillsAtNamePosition(const Canvas& picture, const DisplayState& d, QPoint p)
+{
+    const std::optional<Color> under = picture.pixel(p.x(), p.y());
+    if (!under || FillTarget(picture, d, p.x(), p.y()) != *under)
+        return false;
+    for (const QPoint q : {p, p + QPoint(-1, 0), p + QPoint(1, 0), p + QPoint(0, -1), p + QPoint(0, 1)})
+        if (picture.pixel(q.x(), q.y()) == std::optional<Color>(d.CoastColor))
+            return false;
+    return true;
+}
+
+} // namespace
+
 const std::vector<std::string>& PaintController::buildNameList()
 {
     const MapStore& store = map_.store();
@@ -355,9 +374,9 @@ bool PaintController::paintAtNamePosition(int32_t x, int32_t y)
     Canvas& picture = map_.pictureToDrawOver();
     const QPoint p = MapToPixel(map_.view(), x, y);
     const std::optional<Color> under = picture.pixel(p.x(), p.y());
-    // On the coast, on another line or a text (the position of a part too small for this
-    // view), or outside the picture: nothing to fill, nothing recorded.
-    if (!under || *under == map_.display().CoastColor || FillTarget(picture, map_.display(), p.x(), p.y()) != *under)
+    // On or beside the coast, on another line or a text (the position of a part too small
+    // for this view), or outside the picture: nothing to fill, nothing recorded.
+    if (!under || !fillsAtNamePosition(picture, map_.display(), p))
         return true;
     PaintRecord r;
     r.x = x;
@@ -518,6 +537,10 @@ std::optional<DataPaintOutcome> PaintController::dataPaint(const std::string& pa
             for (const MunicipalityCode* place : target.places) {
                 if (std::find(store.selectedAreas.begin(), store.selectedAreas.end(), place->area) ==
                     store.selectedAreas.end())
+                    continue;
+                // A further part too small for this view is left out, as paint by name does.
+                if (place->kind == 'P' &&
+                    !fillsAtNamePosition(map_.picture(), map_.display(), MapToPixel(map_.view(), place->x, place->y)))
                     continue;
                 PaintRecord r;
                 r.x = r.anchorX = place->x;
