@@ -40,7 +40,7 @@ void BM_ChoroplethOfJapan(benchmark::State& state)
     std::vector<std::string> lines{"コード,人口"};
     unsigned v = 12345;
     for (const MunicipalityCode& c : session.store().municipalityCodes)
-        if (c.kind != 'D') {
+        if (c.kind != 'D' && c.kind != 'P') {
             v = v * 1103515245u + 12345u;
             lines.push_back(c.code + "," + std::to_string(1000 + v % 3000000));
         }

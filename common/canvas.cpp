@@ -1,4 +1,5 @@
 #include "common/canvas.h"
+#include "common/nametextbox.h"
 
 #include "common/largebuffer.h"
 
@@ -199,6 +200,15 @@ long long DetailScale::reference(long long p) const
 }
 
 int fontPixels(int points) { return (points * 96 + 36) / 72; }
+
+QSize nameTextBox(std::string_view utf8, int size)
+{
+    const int em = fontPixels(std::clamp(size, 1, 500));
+    int chars = 0;
+    for (unsigned char ch : utf8)
+        chars += (ch & 0xC0u) != 0x80u;
+    return QSize(chars * em, em + (em + 15) / 16);
+}
 
 Canvas::Canvas(int width, int height, Color fill) { resize(width, height, fill); }
 

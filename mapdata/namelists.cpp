@@ -118,7 +118,7 @@ std::vector<MunicipalityCode> parseMunicipalityCodeList(std::string_view bytes, 
         const std::optional<int32_t> x = parseInt32(f[3]);
         const std::optional<int32_t> y = parseInt32(f[4]);
         const char kind = f[1].size() == 1 ? f[1][0] : '\0';
-        if (!digits || !area || !x || !y || (kind != 'M' && kind != 'W' && kind != 'D')) {
+        if (!digits || !area || !x || !y || (kind != 'M' && kind != 'W' && kind != 'D' && kind != 'P')) {
             problems.add(lines.number(), "コード・種別・座標が正しくありません");
             continue;
         }

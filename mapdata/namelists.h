@@ -27,8 +27,9 @@ std::vector<DesignatedCityEntry> parseDesignatedCityList(std::string_view bytes,
 std::vector<DuplicateNameEntry> parseDuplicateNameList(std::string_view bytes, const std::string& fileName,
                                                        MessageSink& sink);
 
-// The local government code list "\\MAPDATA\\CODES.TXT": code, kind (M, W or D), area,
-// x, y, name, prefecture, county or designated city. Lines with fewer than six fields,
+// The local government code list "\\MAPDATA\\CODES.TXT": code, kind (M municipality,
+// W ward, D designated city, P a further part of the municipality or ward of that code),
+// area, x, y, name, prefecture, county or designated city. Lines with fewer than six fields,
 // a code that is not six digits or coordinates that are not numbers are reported (one
 // message naming the file and lines) and skipped.
 std::string municipalityCodeListPath();

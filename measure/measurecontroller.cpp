@@ -55,6 +55,7 @@ void MeasureController::drawingStarts()
     twoPoint_.cancel();
     distanceLine_.reset();
     searchedArea_.reset();
+    regionsCurrent_ = false;
 }
 
 // ----------------------------------------------------------------------------- two points
@@ -209,6 +210,7 @@ void MeasureController::regionAreaButton()
     twoPoint_.cancel();
     distanceLine_.reset();
     const RegionAreaTool::Toggle t = regionArea_.toggle();
+    regionsCurrent_ = false;
     useTool(t.on ? MouseToolId::RegionArea : MouseToolId::Navigate);
     showPanel(t.panel);
     if (t.redraw)
@@ -228,7 +230,14 @@ void MeasureController::regionAreaClick(QPoint pixel)
         return;
     if (hooks_.showWait)
         hooks_.showWait(kRegionAreaWaitText);
-    const PanelUpdate u = regionArea_.click(map_.pictureToDrawOver(), map_.view(), pixel);
+    Canvas& shown = map_.pictureToDrawOver();
+    if (!regionsCurrent_ && hooks_.regionsPicture) {
+        regions_.image() = hooks_.regionsPicture();
+        regionsCurrent_ = true;
+    }
+    const bool apart = regionsCurrent_ && !regions_.image().isNull() && regions_.image().size() == shown.image().size();
+    const PanelUpdate u = apart ? regionArea_.click(shown, regions_, map_.view(), pixel)
+                                : regionArea_.click(shown, map_.view(), pixel);
     if (hooks_.hideWait)
         hooks_.hideWait();
     showPanel(u);

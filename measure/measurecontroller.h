@@ -34,6 +34,8 @@ struct MeasureHooks {
     // 県: the land of the map as drawn with its texts and marks off (measureDisplayedLand);
     // the map is drawn again as it was.
     std::function<LandAreaResult()> measureLand;
+    // 面積: the map as on screen without its texts (leaveOutTexts), which the clicks walk.
+    std::function<QImage()> regionsPicture;
     // A searched region too large for a figure: the map one magnification step closer,
     // drawn again.
     std::function<void(int magCount)> magnify;
@@ -131,6 +133,9 @@ private:
     PathMeasurer::Band pathBand_;
     bool pathAutomatic_ = false;
     RegionAreaTool regionArea_;
+    // The picture the 面積 clicks walk (regionsPicture), until the map is drawn again.
+    Canvas regions_;
+    bool regionsCurrent_ = false;
     bool landArea_ = false;
     const std::string webMapBase_ = kDefaultWebMapBase;
     // The last measurement of the searched name's regions, until the drawing has finished.

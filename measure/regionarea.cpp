@@ -118,12 +118,30 @@ RegionAreaTool::Toggle RegionAreaTool::toggle()
 
 PanelUpdate RegionAreaTool::click(Canvas& canvas, const ViewState& v, QPoint pixel)
 {
+    return click(canvas, canvas, v, pixel);
+}
+
+PanelUpdate RegionAreaTool::click(Canvas& shown, Canvas& regions, const ViewState& v, QPoint pixel)
+{
     PanelUpdate u;
     if (!on_)
         return u;
-    const std::optional<Color> c = canvas.pixel(pixel.x(), pixel.y());
-    if (c)
-        walker_.walk(canvas, pixel, *c, kAreaMarkerColor);
+    const std::optional<Color> c = regions.pixel(pixel.x(), pixel.y());
+    if (c && walker_.walk(regions, pixel, *c, kAreaMarkerColor) > 0 && &shown != &regions &&
+        shown.image().size() == regions.image().size()) {
+        // The walked pixels show on the map where it shows the region itself.
+        const uint32_t target = toPixel(*c) & 0x00FFFFFFu;
+        const uint32_t mark = toPixel(kAreaMarkerColor);
+        QImage& to = shown.image();
+        const QImage& from = regions.image();
+        for (int y = 0; y < from.height(); ++y) {
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(from.constScanLine(y));
+            uint32_t* dst = reinterpret_cast<uint32_t*>(to.scanLine(y));
+            for (int x = 0; x < from.width(); ++x)
+                if (src[x] == mark && (dst[x] & 0x00FFFFFFu) == target)
+                    dst[x] = mark;
+        }
+    }
     const GroundScale g = groundScaleOf(v);
     areaKm2_ = walkedAreaKm2(walker_.interior(), walker_.boundary(), g);
     perimeterKm_ = walkedPerimeterKm(walker_.boundary(), g);
@@ -191,6 +209,33 @@ LandAreaResult measureDisplayedLand(MainSwitches& sw, const std::function<void()
     return r;
 }
 
+void leaveOutTexts(MainSwitches& sw, DisplayState& d, ToolSwitches& t)
+{
+    sw.townNames = false;
+    sw.readings = false;
+    sw.labels = false;
+    sw.scaleBar = false;
+    sw.legend = false;
+    sw.centreMark = false;
+    sw.prefNames = false;
+    sw.approvalNotice = false;
+    sw.prefNameCorner = false;
+    sw.pleaseWait = false;
+    sw.searchTotalArea = false;
+    d.islandNames = false;
+    d.mountainNames = false;
+    d.meshNames = false;
+    d.meshSubNames = false;
+    d.officeMarks = false;
+    d.prefNameLabels = false;
+    d.prefSeatLabels = false;
+    t.readingsMap = false;
+    t.kanaOnly = false;
+    t.namesOverPaint = false;
+    t.symbolsShown = false;
+    t.legendShown = false;
+}
+
 // ---------------------------------------------------------------- searched name
 
 SearchedAnchors searchedAnchors(const MapStore& store, const ViewState& v, const std::string& name,
@@ -253,6 +298,11 @@ SearchedAreaResult measureSearchedRegions(Canvas& canvas, const ViewState& v, co
             walkIt = !coast(p.x(), p.y());
         } else if (coast(p.x(), p.y()) || coast(p.x() - 1, p.y()) || coast(p.x() + 1, p.y()) ||
                    coast(p.x(), p.y() - 1) || coast(p.x(), p.y() + 1)) {
+            ++r.unmeasurable;
+            walkIt = false;
+        } else if (canvas.pixel(p.x(), p.y()) != std::optional<Color>(FillTarget(canvas, d, p.x(), p.y()))) {
+            // On a border: a part of a pixel or two at this view, whose walk would take the
+            // region beside it.
             ++r.unmeasurable;
             walkIt = false;
         }

@@ -77,6 +77,11 @@ public:
     // A click on the map in area mode: walks the clicked region and returns the totals.
     // A click into a region already walked changes nothing.
     PanelUpdate click(Canvas& canvas, const ViewState& v, QPoint pixel);
+    // The same, walking `regions`, the same view drawn without its texts (regionsPicture),
+    // so that names and labels over the region do not change the figure; the walked
+    // pixels take the marker colour on both pictures (on the shown one where it shows the
+    // region's colour, so the texts stay readable).
+    PanelUpdate click(Canvas& shown, Canvas& regions, const ViewState& v, QPoint pixel);
     const RegionWalker& walker() const { return walker_; }
     double areaKm2() const { return areaKm2_; }
     double perimeterKm() const { return perimeterKm_; }
@@ -112,6 +117,15 @@ LandAreaResult measureLand(Canvas& canvas, const ViewState& v);
 // the map redrawn. redraw draws the map with the switches as they are.
 LandAreaResult measureDisplayedLand(MainSwitches& sw, const std::function<void()>& redraw, Canvas& canvas,
                                     const ViewState& v);
+
+// What the region walk sees of the map: the map as drawn without what is written or
+// stamped over it. Names, readings, island, mountain and mesh names, labels, symbols, the
+// legend, the scale bar, the notices in the corners, prefecture names and seats, office
+// marks and the centre mark are left out; lines (borders, graticule, mesh, map lines,
+// distance circles) and fills stay, as they bound the regions. The searched name is
+// filled by the plain search paint (the same regions, the same colour) instead of being
+// measured again.
+void leaveOutTexts(MainSwitches& sw, DisplayState& d, ToolSwitches& t);
 
 // ---- total area of a searched name's regions
 

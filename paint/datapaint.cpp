@@ -323,16 +323,25 @@ bool sameQualifier(const std::string& q, const MunicipalityCode& e)
     return false;
 }
 
+// A municipality or ward with every further part of it.
+void addParts(const MunicipalityCode& e, const std::vector<MunicipalityCode>& codes, RowTarget& t)
+{
+    t.places.push_back(&e);
+    for (const MunicipalityCode& p : codes)
+        if (p.kind == 'P' && p.code == e.code)
+            t.places.push_back(&p);
+}
+
 void addPlaces(const MunicipalityCode& e, const std::vector<MunicipalityCode>& codes, RowTarget& t)
 {
     if (e.kind != 'D') {
-        t.places.push_back(&e);
+        addParts(e, codes, t);
         return;
     }
     // A designated city: all its wards.
     for (const MunicipalityCode& w : codes)
         if (w.kind == 'W' && w.prefecture == e.prefecture && w.city == e.name)
-            t.places.push_back(&w);
+            addParts(w, codes, t);
 }
 
 } // namespace
@@ -354,7 +363,7 @@ RowTarget findRowTarget(const StatisticRow& row, DataPaintFile::Kind kind, const
             return t;
         }
         for (const MunicipalityCode& e : codes)
-            if (e.code.compare(0, code.size(), code) == 0)
+            if (e.kind != 'P' && e.code.compare(0, code.size(), code) == 0)
                 found.push_back(&e);
         if (found.empty()) {
             t.problem = "コードが見つかりません";
@@ -373,6 +382,8 @@ RowTarget findRowTarget(const StatisticRow& row, DataPaintFile::Kind kind, const
             }
         }
         for (const MunicipalityCode& e : codes) {
+            if (e.kind == 'P')
+                continue; // the parts come with their municipality
             const bool named = name == e.name || name == e.prefecture + e.name ||
                                (!e.city.empty() && (name == e.city + e.name || name == e.prefecture + e.city + e.name));
             if (!named)

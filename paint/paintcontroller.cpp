@@ -6,6 +6,7 @@
 #include "paint/paintfile.h"
 #include "paint/paintlayer.h"
 #include "view/mapcontext.h"
+#include "view/render.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -318,6 +319,25 @@ bool PaintController::loadFile(const std::string& path, bool colorsOnly, bool ap
 
 // ----------------------------------------------------------------------------- by name
 
+namespace {
+
+// Whether a fill from a name position fills its own region on the picture: the pixel is
+// inside the picture, neither it nor one of its four neighbours is on the coastline (a
+// part of a pixel or two, whose fill would run into the sea), and it is on no other line
+// or text (whose fill would paint the line, or the region beside it).
+bool fillsAtNamePosition(const Canvas& picture, const DisplayState& d, QPoint p)
+{
+    const std::optional<Color> under = picture.pixel(p.x(), p.y());
+    if (!under || FillTarget(picture, d, p.x(), p.y()) != *under)
+        return false;
+    for (const QPoint q : {p, p + QPoint(-1, 0), p + QPoint(1, 0), p + QPoint(0, -1), p + QPoint(0, 1)})
+        if (picture.pixel(q.x(), q.y()) == std::optional<Color>(d.CoastColor))
+            return false;
+    return true;
+}
+
+} // namespace
+
 const std::vector<std::string>& PaintController::buildNameList()
 {
     const MapStore& store = map_.store();
@@ -370,8 +390,10 @@ bool PaintController::paintAtNamePosition(int32_t x, int32_t y)
     Canvas& picture = map_.pictureToDrawOver();
     const QPoint p = MapToPixel(map_.view(), x, y);
     const std::optional<Color> under = picture.pixel(p.x(), p.y());
-    if (!under || *under == map_.display().CoastColor)
-        return true; // on the coast or outside the picture: nothing to fill, nothing recorded
+    // On or beside the coast, on another line or a text (the position of a part too small
+    // for this view), or outside the picture: nothing to fill, nothing recorded.
+    if (!under || !fillsAtNamePosition(picture, map_.display(), p))
+        return true;
     PaintRecord r;
     r.x = x;
     r.y = y;
@@ -419,6 +441,10 @@ int PaintController::paintByName(const std::string& chosen)
         for (const DuplicateNameEntry& d : store.duplicateNames)
             if (d.name == name && d.cityName == qualifier)
                 at(d.x, d.y);
+        // and its further parts (islands, detached parts), by its county or city
+        for (const MunicipalityCode& p : store.municipalityCodes)
+            if (p.kind == 'P' && p.name == name && (p.city == qualifier || p.prefecture == qualifier))
+                at(p.x, p.y);
     } else {
         for (const NameEntry& e : store.commonNames.entries)
             if (e.name == name)
@@ -431,6 +457,9 @@ int PaintController::paintByName(const std::string& chosen)
             for (const MunicipalityCode& w : store.municipalityCodes)
                 if (w.kind == 'W' && w.city == name && w.area == c.area) {
                     at(w.x, w.y);
+                    for (const MunicipalityCode& p : store.municipalityCodes)
+                        if (p.kind == 'P' && p.code == w.code)
+                            at(p.x, p.y);
                     wards = true;
                 }
             if (!wards)
@@ -524,6 +553,10 @@ std::optional<DataPaintOutcome> PaintController::dataPaint(const std::string& pa
             for (const MunicipalityCode* place : target.places) {
                 if (std::find(store.selectedAreas.begin(), store.selectedAreas.end(), place->area) ==
                     store.selectedAreas.end())
+                    continue;
+                // A further part too small for this view is left out, as paint by name does.
+                if (place->kind == 'P' &&
+                    !fillsAtNamePosition(map_.picture(), map_.display(), MapToPixel(map_.view(), place->x, place->y)))
                     continue;
                 PaintRecord r;
                 r.x = r.anchorX = place->x;

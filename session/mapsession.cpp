@@ -536,6 +536,7 @@ MeasureHooks MapSession::measureHooks()
             hooks_.hidePleaseWait();
     };
     h.measureLand = [this] { return measureDisplayedLand(switches_, [this] { redraw(); }, canvas_, view_); };
+    h.regionsPicture = [this] { return drawRegionsPicture(); };
     h.magnify = [this](int magCount) {
         view_.magCount = magCount;
         redraw();
@@ -558,7 +559,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     legend_.sceneOfDrawing(t);
 }
 
-template <class F> auto MapSession::withPictureScene(F&& f)
+template <class F> auto MapSession::withPictureScene(F&& f, bool regionsOnly)
 {
     MainSwitches sw = switches_;
     sw.drawingEnabled = true;
@@ -567,9 +568,12 @@ template <class F> auto MapSession::withPictureScene(F&& f)
     sceneOfFeatures(t);
     paint_.sceneOfPicture(t);
     t.readingsMap = sw.readings; // saved pictures carry the readings while 読み is on
+    DisplayState d = display_;
+    if (regionsOnly)
+        leaveOutTexts(sw, d, t);
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();
     const DecorationState keptDecorations = decorations_;
-    const MapScene scene{store_, view_, display_, sw, t, hooks_};
+    const MapScene scene{store_, view_, d, sw, t, hooks_};
     auto result = f(scene);
     decorations_ = keptDecorations;
     return result;
@@ -594,6 +598,15 @@ bool MapSession::printMap(QPagedPaintDevice& device, QString& why)
     return paintMapPage(
         device, [&](int side) { return withPictureScene([&](const MapScene& scene) { return drawMapAtSide(scene, side); }); },
         why);
+}
+
+QImage MapSession::drawRegionsPicture()
+{
+    return withPictureScene(
+        [&](const MapScene& scene) {
+            return drawMapPicture(scene, view_.sizeFactor, view_.reductionDivisor, {}, nullptr);
+        },
+        true);
 }
 
 ExportOutcome MapSession::exportPicture(const MapExport& what, const ExportProgress& progress)

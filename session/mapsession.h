@@ -156,6 +156,9 @@ public:
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
     // without touching the cached picture or the view; null if it could not be drawn.
     QImage drawPicture(int side, DrawStatus* status = nullptr);
+    // The map as on screen without what is written over it (leaveOutTexts): the picture
+    // the 面積 tool walks.
+    QImage drawRegionsPicture();
     // 印刷用に保存: the map drawn at a print side (600 to 7200) and written with its
     // resolution; the open map stays as it is. A cancel or failure leaves no file.
     ExportOutcome exportPicture(const MapExport& what, const ExportProgress& progress);
@@ -189,7 +192,9 @@ private:
     void discardOverlays();
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
-    template <class F> auto withPictureScene(F&& f);
+    // f runs on the scene of a picture of the map as it is; regionsOnly: without what is
+    // written over the map (leaveOutTexts), the picture the area walk counts.
+    template <class F> auto withPictureScene(F&& f, bool regionsOnly = false);
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
     // The marks of the mouse tools over the cached picture go.

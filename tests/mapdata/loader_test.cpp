@@ -341,7 +341,7 @@ TEST(BundledMapData, EveryAreaAndAllTogetherFitTheTables)
 {
     setProgramFolder(test::bundledDataDir());
     std::vector<int> all;
-    int names = 0;
+    int names = 0, allRecords = 0;
     for (int a = 1; a <= kAreaCount; ++a) {
         all.push_back(a);
         MapStore store;
@@ -350,7 +350,16 @@ TEST(BundledMapData, EveryAreaAndAllTogetherFitTheTables)
         for (const Message& m : sink.messages)
             ADD_FAILURE() << "area " << a << ": " << m.title << ": " << m.text;
         EXPECT_GT(store.line(LineKind::Coast).wordCount() + store.line(LineKind::Pref).wordCount(), 0) << a;
-        names += store.commonNames.count();
+        // One record per municipality and ward, one more per further part (P in the code list).
+        int records = 0, municipalities = 0;
+        for (const MunicipalityCode& c : store.municipalityCodes)
+            if (c.area == a) {
+                records += c.kind != 'D';
+                municipalities += c.kind == 'M' || c.kind == 'W';
+            }
+        EXPECT_EQ(store.commonNames.count(), records) << a;
+        names += municipalities;
+        allRecords += records;
     }
     EXPECT_EQ(names, 1902); // the municipalities and wards of the 2021 data
 
@@ -366,7 +375,7 @@ TEST(BundledMapData, EveryAreaAndAllTogetherFitTheTables)
     }
     EXPECT_GT(store.line(LineKind::Town).wordCount(), 100000);
     EXPECT_GT(store.line(LineKind::Ku).wordCount(), 1000);
-    EXPECT_EQ(store.commonNames.count(), names);
+    EXPECT_EQ(store.commonNames.count(), allRecords);
     // Japan lies within 122°–154°E and 20°–46°N.
     EXPECT_GE(store.dataExtent.minX, -10000);
     EXPECT_LE(store.dataExtent.maxX, 330000);

@@ -239,16 +239,21 @@ TEST(SearchedArea, RegionsOfTheNameAreSummedAndPainted)
     EXPECT_EQ(onCoast.panel.figureColor, kFigureRed);
 }
 
-TEST(SearchedArea, AStartOnANameOrLineTakesTheRegionBehindIt)
+// A name position on a border line (a part of a pixel or two at this view) is not
+// walked: the walk would take the region beside it. It counts as unmeasurable.
+TEST(SearchedArea, AStartOnALineIsUnmeasurable)
 {
     const ViewState v = view35();
     DisplayState d;
     Canvas c(600, 600, d.BackColor);
     box(c, 100, 100, 20, 20, d.TownColor);
-    c.setPixel(110, 110, d.TownFontColor); // a name pixel where the walk starts
-    const SearchedAreaResult r =
-        measureSearchedRegions(c, v, d, {{QPoint(110, 110), SearchedAnchor::Kind::Name, 1}}, d.TownPaintColor);
-    EXPECT_EQ(r.interior, 400);
+    const SearchedAreaResult r = measureSearchedRegions(
+        c, v, d, {{QPoint(99, 110), SearchedAnchor::Kind::Name, 1}, {QPoint(300, 300), SearchedAnchor::Kind::Name, 1}},
+        d.TownPaintColor);
+    EXPECT_EQ(r.unmeasurable, 1);
+    EXPECT_EQ(r.panel.unmeasurable, std::string(" 1"));
+    EXPECT_EQ(c.pixel(110, 110), std::optional<Color>(d.BackColor)) << "the region inside the box was not walked";
+    EXPECT_EQ(c.pixel(300, 300), std::optional<Color>(d.TownPaintColor));
 }
 
 TEST(SearchedArea, AnchorsFromTheStore)

@@ -288,8 +288,8 @@ TEST_F(ReadingsOnKanagawa, HoverFindsTheNameAndItsReading)
 {
     const NameEntry* yokosuka = nullptr;
     for (const NameEntry& e : session.store().commonNames.entries)
-        if (e.name == "横須賀市")
-            yokosuka = &e;
+        if (e.name == "横須賀市" && !yokosuka)
+            yokosuka = &e; // the name's record; its further parts follow
     ASSERT_NE(yokosuka, nullptr);
     const QPoint at = MapToPixel(session.view(), yokosuka->x, yokosuka->y);
     session.readings().hover(at);
@@ -317,7 +317,7 @@ TEST_F(ReadingsOnKanagawa, ReadingsOffTakesTheReadingsMapAndTheMarks)
     readings.highlightRow(0);
     ASSERT_FALSE(readings.highlight().empty());
     for (const NameEntry& e : session.store().commonNames.entries)
-        if (e.name == "横須賀市")
+        if (e.name == "横須賀市" && e.mark == 's')
             readings.hover(MapToPixel(session.view(), e.x, e.y));
     ASSERT_TRUE(readings.hoverReading());
 

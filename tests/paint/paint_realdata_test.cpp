@@ -123,6 +123,15 @@ PaintedArea paintArea(int area, bool wardsDotted)
 
     PaintRecords records;
     for (const NameEntry& e : store.commonNames.entries) {
+        // The position of a part too small for this view (on a line, or beside the
+        // coastline) is not painted, as paint by name leaves it.
+        const QPoint at = MapToPixel(out.view, e.x, e.y);
+        const std::optional<Color> under = out.canvas.pixel(at.x(), at.y());
+        bool fillable = under && !out.lineColour(*under);
+        for (const QPoint q : {at, at + QPoint(-1, 0), at + QPoint(1, 0), at + QPoint(0, -1), at + QPoint(0, 1)})
+            fillable = fillable && out.canvas.pixel(q.x(), q.y()) != std::optional<Color>(out.display.CoastColor);
+        if (!fillable)
+            continue;
         const Color colour = 0x010000u * static_cast<Color>(out.anchors.size() + 1) + 0x000101u * 7;
         if (!records.add(PaintRecord{e.x, e.y, colour, 0})) {
             out.error = "more names than paint records";
@@ -173,15 +182,27 @@ TEST_P(BundledPaint, EveryMunicipalityFillsOnlyItselfAt1800Pixels)
         const Color colour = a.regionColour(MapToPixel(a.view, c.x, c.y));
         const std::vector<size_t>& members = byColour[colour];
         ASSERT_TRUE(wards.count(c.name)) << c.name << " has no wards in the office list";
-        EXPECT_EQ(static_cast<int>(members.size()), wards.at(c.name)) << c.name << " is not the region of its wards";
+        std::set<std::string> memberNames; // a ward and the parts of it that meet the city
+        for (size_t i : members)
+            memberNames.insert(a.names[i]);
+        EXPECT_EQ(static_cast<int>(memberNames.size()), wards.at(c.name)) << c.name << " is not the region of its wards";
         for (size_t i : members) {
             EXPECT_TRUE(endsWith(a.names[i], "区")) << a.names[i] << " shares the region of " << c.name;
             inCity.insert(i);
         }
     }
+    // A region holds the positions of one name only (a municipality's parts may meet at
+    // this view and fill one another's region).
+    const auto paintedBy = [](const PaintedArea& p, size_t i) -> std::string {
+        const std::optional<Color> c = p.canvas.pixel(p.anchors[i].x(), p.anchors[i].y());
+        for (size_t j = 0; j < p.own.size(); ++j)
+            if (c == std::optional<Color>(p.own[j]))
+                return p.names[j];
+        return {};
+    };
     std::vector<std::string> leaked;
     for (size_t i = 0; i < a.anchors.size(); ++i)
-        if (!inCity.count(i) && a.canvas.pixel(a.anchors[i].x(), a.anchors[i].y()) != a.own[i])
+        if (!inCity.count(i) && paintedBy(a, i) != a.names[i])
             leaked.push_back(a.names[i]);
     EXPECT_TRUE(leaked.empty()) << "not closed: " << joined(leaked);
 
@@ -193,7 +214,7 @@ TEST_P(BundledPaint, EveryMunicipalityFillsOnlyItselfAt1800Pixels)
     EXPECT_TRUE(b.borderKept);
     leaked.clear();
     for (size_t i = 0; i < b.anchors.size(); ++i)
-        if (b.canvas.pixel(b.anchors[i].x(), b.anchors[i].y()) != b.own[i])
+        if (paintedBy(b, i) != b.names[i])
             leaked.push_back(b.names[i]);
     EXPECT_TRUE(leaked.empty()) << "not closed with solid ward borders: " << joined(leaked);
 }

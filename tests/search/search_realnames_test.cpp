@@ -35,8 +35,15 @@ protected:
             CollectingSink quiet;
             if (!loadMapFiles(one, {area}, LoadOptions{}, quiet))
                 continue;
-            for (const NameEntry& e : one.commonNames.entries)
+            // The first records, one per municipality and ward; the records of further
+            // parts follow them.
+            size_t first = 0;
+            for (const MunicipalityCode& c : one.municipalityCodes)
+                first += c.area == area && (c.kind == 'M' || c.kind == 'W');
+            for (size_t i = 0; i < first && i < one.commonNames.entries.size(); ++i) {
+                const NameEntry& e = one.commonNames.entries[i];
                 places.push_back({area, e.name, e.x, e.y});
+            }
         }
         MapStore lists;
         CollectingSink quiet;

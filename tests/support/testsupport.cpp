@@ -11,7 +11,13 @@
 
 namespace oboro::test {
 
-std::string sharedDataDir() { return OBORO_SHARED_DATA; }
+// The reference data beside the checkout, or where OBORO_SHARED_DATA says (a worktree
+// kept elsewhere).
+std::string sharedDataDir()
+{
+    const QByteArray dir = qgetenv("OBORO_SHARED_DATA");
+    return dir.isEmpty() ? std::string(OBORO_SHARED_DATA) : dir.toStdString();
+}
 
 QString bundledDataDir() { return QStringLiteral(OBORO_SOURCE_DIR "/data"); }
 

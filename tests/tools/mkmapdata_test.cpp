@@ -13,6 +13,7 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -138,6 +139,7 @@ protected:
         dir_ = new QTemporaryDir;
         options_.input = n03("s0010-N03-21_210101.json");
         options_.readings = codesJson();
+        options_.kana = test::sharedDataDir() + "/municipality-codes/city-kana.json";
         options_.outDir = dir_->path().toStdString();
         model_ = new MapModel;
         std::string error;
@@ -170,20 +172,77 @@ protected:
 
 } // namespace
 
-TEST_F(NationalBuild, EveryMunicipalityAndWardHasExactlyOneNameRecord)
+// Each municipality and ward has one first name record; the records of its further
+// parts follow all first records of the file, so the loader marks them as repeats and
+// only one name is written.
+TEST_F(NationalBuild, EveryMunicipalityIsNamedOnceAndItsPartsAfterAllFirstNames)
 {
     std::map<std::string, int> expected; // name → number of municipalities so named
     for (const auto& [code, name] : inputNames(options_.input))
         ++expected[name];
     std::map<std::string, int> found;
+    size_t parts = 0;
     for (int area = 1; area <= 52; ++area) {
         const MapFile mf = parseMapFile(mapFile(area));
         EXPECT_TRUE(mf.endRecord) << area;
-        for (const NameRecord& n : mf.names)
-            ++found[n.name];
+        size_t first = 0;
+        for (const Region& r : model_->regions)
+            first += r.area == area && !r.name.empty();
+        ASSERT_LE(first, mf.names.size()) << area;
+        std::set<std::string> named;
+        for (size_t i = 0; i < first; ++i) {
+            ++found[mf.names[i].name];
+            named.insert(mf.names[i].name);
+        }
+        for (size_t i = first; i < mf.names.size(); ++i) {
+            EXPECT_TRUE(named.count(mf.names[i].name)) << area << " part of " << mf.names[i].name << " before its name";
+            ++parts;
+        }
     }
     EXPECT_EQ(found, expected);
     EXPECT_GT(expected.size(), 1700u);
+    EXPECT_GT(parts, 300u);
+}
+
+// Every part of at least 0.05 km² holds a name record of its municipality (km² from a
+// sphere of 6371 km, independently of the builder).
+TEST_F(NationalBuild, EveryPartOfAMunicipalityFromTheChosenSizeHasANameRecord)
+{
+    const auto km2 = [](const std::vector<PointI>& ring) {
+        double a = 0, lat = 0;
+        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            a += static_cast<double>(ring[j].x) * ring[i].y - static_cast<double>(ring[i].x) * ring[j].y;
+            lat += ring[i].y;
+        }
+        lat = lat / ring.size() / 15000.0 + 24.0;
+        const double degree = 6371.0 * M_PI / 180.0;
+        return std::abs(a / 2) * (degree / 10000.0 * std::cos(lat * M_PI / 180.0)) * (degree / 15000.0);
+    };
+    std::map<int, MapFile> files;
+    int missing = 0;
+    for (const Region& r : model_->regions) {
+        if (r.name.empty())
+            continue;
+        if (!files.count(r.area))
+            files[r.area] = parseMapFile(mapFile(r.area));
+        for (const auto& part : r.polygons) {
+            double a = km2(part[0]);
+            for (size_t h = 1; h < part.size(); ++h)
+                a -= km2(part[h]);
+            if (a < 0.0505)
+                continue;
+            Region one;
+            one.polygons = {part};
+            const bool named = std::any_of(files[r.area].names.begin(), files[r.area].names.end(), [&](const NameRecord& n) {
+                return n.name == r.name && insideRegion(one, n.at);
+            });
+            if (!named) {
+                ++missing;
+                ADD_FAILURE() << r.pref << r.city << r.name << ": a part of " << a << " km² has no name record";
+            }
+        }
+    }
+    EXPECT_EQ(missing, 0);
 }
 
 TEST_F(NationalBuild, AllAreasTogetherFitEveryLineTable)
@@ -246,8 +305,11 @@ TEST_F(NationalBuild, ReReadingTheFilesGivesBackTheSamePoints)
         for (const NameRecord& n : mf.names)
             names.insert({n.name, {n.at.x, n.at.y}});
         for (const Region& r : model_->regions)
-            if (r.area == area && !r.name.empty())
+            if (r.area == area && !r.name.empty()) {
                 expected.insert({r.name, {r.anchor.x, r.anchor.y}});
+                for (const PointI& p : r.pieces)
+                    expected.insert({r.name, {p.x, p.y}});
+            }
         EXPECT_EQ(names, expected) << area;
     }
     EXPECT_GT(records, 6000u);
@@ -288,11 +350,19 @@ TEST_F(NationalBuild, EveryMunicipalityIsClosedByItsArcsAndNeighboursShareThem)
 TEST_F(NationalBuild, LabelAnchorsLieInsideTheirMunicipalities)
 {
     int outside = 0;
-    for (const Region& r : model_->regions)
-        if (!r.name.empty() && !insideRegion(r, r.anchor)) {
+    for (const Region& r : model_->regions) {
+        if (r.name.empty())
+            continue;
+        if (!insideRegion(r, r.anchor)) {
             ++outside;
             ADD_FAILURE() << r.pref << r.city << r.name << " anchor " << r.anchor.x << "," << r.anchor.y;
         }
+        for (const PointI& p : r.pieces)
+            if (!insideRegion(r, p)) {
+                ++outside;
+                ADD_FAILURE() << r.pref << r.city << r.name << " part at " << p.x << "," << p.y;
+            }
+    }
     EXPECT_EQ(outside, 0);
 }
 
@@ -395,12 +465,18 @@ TEST_F(NationalBuild, AreasAndLabelFiles)
     EXPECT_EQ(splitFields(prefseat[12], SplitMode::Text)[3], "横浜市");
     EXPECT_EQ(splitFields(prefseat[46], SplitMode::Text)[3], "札幌市");
     // Readings and office lists.
-    bool yokohama = false;
+    // Where the code list and the kana list differ the kana list is taken, county and
+    // city readings cut off; the other readings are the code list's.
+    std::map<std::string, std::string> readings;
     for (const auto& line : readLines(options_.outDir + "/mapdata/yomi.lst")) {
         const auto f = splitFields(line);
-        yokohama = yokohama || (fieldOr(f, 2) == "横浜市" && fieldOr(f, 3) == "よこはまし");
+        readings[fieldOr(f, 2)] = fieldOr(f, 3);
     }
-    EXPECT_TRUE(yokohama);
+    const std::map<std::string, std::string> expected{
+        {"横浜市", "よこはまし"}, {"真鶴町", "まなづるまち"}, {"中之条町", "なかのじょうまち"},
+        {"北谷町", "ちゃたんちょう"}, {"四條畷市", "しじょうなわてし"}, {"青葉区", "あおばく"}};
+    for (const auto& [name, reading] : expected)
+        EXPECT_EQ(readings[name], reading) << name;
     const auto office = readLines(options_.outDir + "/mapdata/Office/29兵庫県役所.csv");
     ASSERT_FALSE(office.empty());
     for (const auto& line : office) {
@@ -426,7 +502,17 @@ TEST(MkMapData, OnePrefectureBuildsAndWritesOnlyItsArea)
     ASSERT_TRUE(buildModel(opt, model, error)) << error;
     ASSERT_TRUE(writeModel(opt, model, error)) << error;
     const MapFile osaka = parseMapFile(opt.outDir + "/mapdata/26.MAP");
-    EXPECT_EQ(osaka.names.size(), inputNames(opt.input).size());
+    std::set<std::string> named;
+    for (const NameRecord& n : osaka.names)
+        named.insert(n.name);
+    size_t records = 0;
+    for (const Region& r : model.regions)
+        records += r.name.empty() ? 0 : 1 + r.pieces.size();
+    EXPECT_EQ(osaka.names.size(), records);
+    std::set<std::string> expected;
+    for (const auto& [code, name] : inputNames(opt.input))
+        expected.insert(name);
+    EXPECT_EQ(named, expected);
     int kinds[128] = {};
     for (const Record& r : osaka.lines)
         ++kinds[static_cast<int>(r.kind)];
@@ -601,14 +687,34 @@ TEST(MkMapData, SmallMapGivesSharedArcsOfEveryKind)
     std::multiset<std::string> names;
     for (const NameRecord& n : osaka.names)
         names.insert(n.name);
-    EXPECT_EQ(names, (std::multiset<std::string>{"北区", "都島区", "池田市"}));
+    EXPECT_EQ(names, (std::multiset<std::string>{"北区", "都島区", "池田市", "池田市"}));
     ASSERT_EQ(nara.names.size(), 1u);
     EXPECT_EQ(nara.names[0].name, "奈良市");
-    // The anchor of 池田市 is in its larger piece.
+    // The first record of 池田市 is in its larger piece; the record of its smaller piece
+    // (half a km²) comes after all first records, inside that piece.
+    ASSERT_EQ(osaka.names.size(), 4u);
+    const NameRecord* first = nullptr;
     for (const NameRecord& n : osaka.names)
-        if (n.name == "池田市") {
-            EXPECT_TRUE(n.at.x > 130000 && n.at.x < 130200 && n.at.y > 150150 && n.at.y < 150300);
+        if (!first && n.name == "池田市")
+            first = &n;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->at.x > 130000 && first->at.x < 130200 && first->at.y > 150150 && first->at.y < 150300)
+        << first->at.x << "," << first->at.y;
+    const NameRecord& part = osaka.names.back();
+    EXPECT_EQ(part.name, "池田市");
+    EXPECT_TRUE(part.at.x > 130500 && part.at.x < 130600 && part.at.y > 150750 && part.at.y < 150900)
+        << part.at.x << "," << part.at.y;
+    // The code list gives the part as a P line of the same code.
+    int partLines = 0;
+    for (const std::string& line : readLines(opt.outDir + "/mapdata/CODES.TXT")) {
+        const auto f = splitFields(line);
+        if (fieldOr(f, 1) == "P") {
+            ++partLines;
+            EXPECT_EQ(fieldOr(f, 0), "272043") << line;
+            EXPECT_EQ(fieldOr(f, 3) + "," + fieldOr(f, 4), std::to_string(part.at.x) + "," + std::to_string(part.at.y));
         }
+    }
+    EXPECT_EQ(partLines, 1);
     // Prefecture borders are in both files, with the same points.
     int inOsaka = 0, inNara = 0;
     for (const Record& r : osaka.lines)

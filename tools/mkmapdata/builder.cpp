@@ -2,12 +2,17 @@
 // and simplification until the line tables fit.
 #include "mkmapdata.h"
 
+#include "common/nametextbox.h"
+#include "mapdata/loader.h"
 #include "mapdata/store.h"
+#include "view/display.h"
+#include "view/projection.h"
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -599,6 +604,156 @@ PointI poleOfLargestPart(const std::vector<std::vector<PointI>>& lines)
     return poleOfLines(part);
 }
 
+// Area in km² of a ring in map units, near enough to sort out the small pieces: a map
+// unit is 1/10000 degree east and 1/15000 degree north.
+double ringKm2(const std::vector<PointI>& r)
+{
+    int yMin = INT32_MAX, yMax = INT32_MIN;
+    for (const PointI& p : r) {
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+    }
+    const double lat = ((yMin + static_cast<double>(yMax)) / 2.0) / 15000.0 + 24.0;
+    const double kmPerDegree = 111.32;
+    return std::abs(ringArea(r)) * (kmPerDegree / 10000.0 * std::cos(lat * M_PI / 180.0)) * (kmPerDegree / 15000.0);
+}
+
+double partKm2(const std::vector<std::vector<PointI>>& part)
+{
+    double a = part.empty() ? 0.0 : ringKm2(part[0]);
+    for (size_t h = 1; h < part.size(); ++h)
+        a -= ringKm2(part[h]);
+    return a;
+}
+
+// Map units per pixel of each area's standard view: the area drawn alone at the default
+// image side, as the program sets it up (the extent of every point of its map file,
+// widened as the loader widens it; the square that holds it on the image).
+struct AreaView {
+    double xUnitsPerPixel = 0, yUnitsPerPixel = 0;
+};
+
+std::vector<AreaView> standardViews(const MapModel& model)
+{
+    std::vector<std::array<int64_t, 4>> box(53, {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN});
+    for (const Arc& a : model.arcs) {
+        std::set<int> areas{model.regions[a.left].area};
+        if (a.right >= 0)
+            areas.insert(model.regions[a.right].area);
+        for (int area : areas)
+            for (const PointI& p : a.points) {
+                auto& b = box[area];
+                b[0] = std::min<int64_t>(b[0], p.x);
+                b[1] = std::min<int64_t>(b[1], p.y);
+                b[2] = std::max<int64_t>(b[2], p.x);
+                b[3] = std::max<int64_t>(b[3], p.y);
+            }
+    }
+    const int side = ViewState{}.baseImageSide;
+    std::vector<AreaView> views(53);
+    for (int area = 1; area <= 52; ++area) {
+        const auto& b = box[area];
+        if (b[0] > b[2])
+            continue;
+        const Extent e = widenExtent(b[0], b[1], b[2], b[3]);
+        const int32_t centerY = static_cast<int32_t>((static_cast<int64_t>(e.minY) + e.maxY) / 2);
+        const float ratio = LatitudeFactor(centerY) * 2.0f / 3.0f;
+        const float h = static_cast<float>(static_cast<int64_t>(e.maxY) - e.minY) * ratio;
+        const float w = static_cast<float>(static_cast<int64_t>(e.maxX) - e.minX);
+        const int standardSide = std::max(1, static_cast<int>(std::max(h, w)));
+        const float scaleX = static_cast<float>(side) / static_cast<float>(standardSide);
+        views[area].xUnitsPerPixel = 1.0 / scaleX;
+        views[area].yUnitsPerPixel = 1.0 / (scaleX * ratio);
+    }
+    return views;
+}
+
+void placeName(Region& r, const AreaView& view)
+{
+    r.pieces.clear();
+    if (r.polygons.empty())
+        return;
+    std::vector<std::vector<std::vector<PointI>>> parts = r.polygons;
+    for (auto& part : parts)
+        for (auto& ring : part)
+            ring.push_back(ring.front());
+    size_t best = 0;
+    double bestKm2 = -1;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (const double a = partKm2(parts[i]); a > bestKm2) {
+            bestKm2 = a;
+            best = i;
+        }
+    // Further parts: a fill or a walk starts at a point deep inside each.
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (i != best && partKm2(parts[i]) >= kPieceKm2)
+            r.pieces.push_back(poleOfLines(parts[i]));
+    if (view.xUnitsPerPixel <= 0 || r.name.empty()) {
+        r.anchor = poleOfLines(parts[best]);
+        return;
+    }
+    // The text box at the default name size of the standard view, in map units, with a
+    // margin of kNameMargin pixels on every side that the fit must keep free.
+    const QSize text = nameTextBox(r.name, DisplayState{}.townFontPixels(ViewState{}.baseImageSide));
+    const double boxX = (text.width() + 2.0 * kNameMargin) * view.xUnitsPerPixel;
+    const double boxY = (text.height() + 2.0 * kNameMargin) * view.yUnitsPerPixel;
+    // In a plane where that box is a unit square, the Chebyshev pole is the centre of
+    // the largest box of the name's shape; the box fits when it is half a unit deep.
+    std::vector<std::vector<PointD>> rings;
+    for (const auto& ring : parts[best]) {
+        std::vector<PointD> pts;
+        for (const PointI& p : ring)
+            pts.push_back({p.x / boxX, p.y / boxY});
+        rings.push_back(std::move(pts));
+    }
+    double depth = 0;
+    const PointD c = poleOfInaccessibility(rings, 0.005, Metric::Chebyshev, &depth);
+    // The box is the same shape on the larger pictures (1200 and 1800 pixels), where the
+    // name of a fixed size covers a half and a third as much ground: the same point
+    // holds the largest box there too. Where the name does not fit the standard view it
+    // is centred for the first of those it fits, so that it lies inside its region there
+    // and on every larger picture, and starts inside it on the smaller ones.
+    int k = 1;
+    while (k < 3 && depth * k < 0.5)
+        ++k;
+    // The anchor is the text's top-left corner: west and north (y grows northward) of
+    // the centre by half the text.
+    const double halfX = text.width() * view.xUnitsPerPixel / (2.0 * k);
+    const double halfY = text.height() * view.yUnitsPerPixel / (2.0 * k);
+    const PointD corner{c.x * boxX - halfX, c.y * boxY + halfY};
+    auto at = [](PointD p) { return PointI{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))}; };
+    if (k == 1 && depth >= 0.5) {
+        r.anchor = at(corner); // kNameMargin ≥ kCornerDepth: the corner is deep enough
+        return;
+    }
+    // Otherwise (and where the name cannot fit even at 1800 pixels, centred there on the
+    // same point, overhanging evenly) the corner, where paint, search and measurement
+    // start, must lie inside the part by kCornerDepth pixels of the standard view, or
+    // half as deep as the part's deepest point: if it does not, it moves from there
+    // straight toward that point until it does.
+    std::vector<std::vector<PointD>> plain;
+    for (const auto& ring : parts[best]) {
+        std::vector<PointD> pts;
+        for (const PointI& p : ring)
+            pts.push_back({p.x / view.xUnitsPerPixel, p.y / view.yUnitsPerPixel});
+        plain.push_back(std::move(pts));
+    }
+    double deepest = 0;
+    const PointD deep = poleOfInaccessibility(plain, 0.05, Metric::Euclidean, &deepest);
+    const double need = std::min(kCornerDepth, deepest / 2);
+    const PointD from{corner.x / view.xUnitsPerPixel, corner.y / view.yUnitsPerPixel};
+    PointD chosen = deep;
+    for (int step = 0; step <= 64; ++step) {
+        const double t = step / 64.0;
+        const PointD p{from.x + (deep.x - from.x) * t, from.y + (deep.y - from.y) * t};
+        if (depthInside(p, plain) >= need) {
+            chosen = p;
+            break;
+        }
+    }
+    r.anchor = at({chosen.x * view.xUnitsPerPixel, chosen.y * view.yUnitsPerPixel});
+}
+
 long wordsOf(size_t n)
 {
     // Records hold at most 1000 points; longer lines are cut into pieces sharing ends.
@@ -804,26 +959,47 @@ bool buildModel(const BuildOptions& options, MapModel& model, std::string& error
         if (!edges[i].internal && !edges[i].used)
             walk(edges[i].u, static_cast<int>(i));
 
-    // Label anchors: the pole of the largest part of each region.
-    for (Region& r : model.regions) {
-        if (r.polygons.empty())
-            continue;
-        size_t best = 0;
-        double bestArea = -1;
-        for (size_t i = 0; i < r.polygons.size(); ++i) {
-            double a = std::abs(ringArea(r.polygons[i][0]));
-            for (size_t h = 1; h < r.polygons[i].size(); ++h)
-                a -= std::abs(ringArea(r.polygons[i][h]));
-            if (a > bestArea) {
-                bestArea = a;
-                best = i;
+    // Simplify only as far as the 52 areas together need to fit each table: every
+    // table gets the smallest tolerance that fits, and each arc is simplified once.
+    static const double steps[] = {0, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+    model.tables.clear();
+    model.tolerance = 0;
+    for (const char* t : kTables) {
+        std::vector<std::pair<Arc*, int>> members; // arc and the number of files holding it
+        for (Arc& a : model.arcs) {
+            std::set<int> areas{model.regions[a.left].area};
+            if (a.right >= 0)
+                areas.insert(model.regions[a.right].area);
+            if (tableOfKind(a.kind, *areas.begin()) == t)
+                members.push_back({&a, static_cast<int>(areas.size())});
+        }
+        bool fits = false;
+        long words = 0;
+        for (double tol : steps) {
+            words = 0;
+            for (auto& [a, files] : members) {
+                a->points = simplifyLine(a->full, tol);
+                words += files * wordsOf(a->points.size());
+            }
+            if (words <= static_cast<long>(tableCapacity(t) * options.fill)) {
+                fits = true;
+                model.tolerance = std::max(model.tolerance, tol);
+                model.tolerances.push_back(tol);
+                break;
             }
         }
-        std::vector<std::vector<PointI>> rings = r.polygons[best];
-        for (auto& ring : rings)
-            ring.push_back(ring.front());
-        r.anchor = poleOfLines(rings);
+        model.tables.push_back({t, words, tableCapacity(t)});
+        if (!fits) {
+            error = std::string("線を簡略化しても ") + t + " に収まりません";
+            return false;
+        }
     }
+
+    // Label anchors: the name's text box centred in the largest part of each region,
+    // and a point deep inside each further part large enough to count.
+    const std::vector<AreaView> views = standardViews(model);
+    for (Region& r : model.regions)
+        placeName(r, views[r.area]);
     // Anchors of unions (designated cities, prefectures, subprefectures): the arcs with
     // a member on exactly one side outline the union.
     auto unionPole = [&](auto member) {
@@ -875,41 +1051,6 @@ bool buildModel(const BuildOptions& options, MapModel& model, std::string& error
         model.hasPrefAnchor[p] = true;
     }
 
-    // Simplify only as far as the 52 areas together need to fit each table: every
-    // table gets the smallest tolerance that fits, and each arc is simplified once.
-    static const double steps[] = {0, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
-    model.tables.clear();
-    model.tolerance = 0;
-    for (const char* t : kTables) {
-        std::vector<std::pair<Arc*, int>> members; // arc and the number of files holding it
-        for (Arc& a : model.arcs) {
-            std::set<int> areas{model.regions[a.left].area};
-            if (a.right >= 0)
-                areas.insert(model.regions[a.right].area);
-            if (tableOfKind(a.kind, *areas.begin()) == t)
-                members.push_back({&a, static_cast<int>(areas.size())});
-        }
-        bool fits = false;
-        long words = 0;
-        for (double tol : steps) {
-            words = 0;
-            for (auto& [a, files] : members) {
-                a->points = simplifyLine(a->full, tol);
-                words += files * wordsOf(a->points.size());
-            }
-            if (words <= static_cast<long>(tableCapacity(t) * options.fill)) {
-                fits = true;
-                model.tolerance = std::max(model.tolerance, tol);
-                model.tolerances.push_back(tol);
-                break;
-            }
-        }
-        model.tables.push_back({t, words, tableCapacity(t)});
-        if (!fits) {
-            error = std::string("線を簡略化しても ") + t + " に収まりません";
-            return false;
-        }
-    }
     return true;
 }
 

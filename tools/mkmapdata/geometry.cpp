@@ -61,9 +61,31 @@ double segDist2(double px, double py, double ax, double ay, double bx, double by
     return qx * qx + qy * qy;
 }
 
+// Chebyshev (L∞) distance squared from p to the segment ab: the largest of the two
+// coordinate gaps, at the point of the segment where it is least. That point is an end,
+// or a point where the two gaps are equal.
+double segChebyshev2(double px, double py, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double fx = ax - px, fy = ay - py;
+    auto at = [&](double t) { return std::max(std::abs(fx + t * dx), std::abs(fy + t * dy)); };
+    double best = std::min(at(0.0), at(1.0));
+    // fx + t dx = ±(fy + t dy)
+    for (const double s : {1.0, -1.0}) {
+        const double den = dx - s * dy;
+        if (den != 0) {
+            const double t = (s * fy - fx) / den;
+            if (t > 0 && t < 1)
+                best = std::min(best, at(t));
+        }
+    }
+    return best * best;
+}
+
 // Signed distance from p to the outline: positive inside (even-odd). The outline is
 // a set of polylines that together close (rings repeat their first point).
-double signedDistance(double px, double py, const std::vector<std::vector<PointD>>& rings)
+double signedDistance(double px, double py, const std::vector<std::vector<PointD>>& rings,
+                      Metric metric = Metric::Euclidean)
 {
     bool inside = false;
     double best = std::numeric_limits<double>::max();
@@ -74,7 +96,8 @@ double signedDistance(double px, double py, const std::vector<std::vector<PointD
             const PointD& b = ring[j];
             if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)
                 inside = !inside;
-            best = std::min(best, segDist2(px, py, a.x, a.y, b.x, b.y));
+            best = std::min(best, metric == Metric::Euclidean ? segDist2(px, py, a.x, a.y, b.x, b.y)
+                                                              : segChebyshev2(px, py, a.x, a.y, b.x, b.y));
         }
     }
     const double d = std::sqrt(best);
@@ -87,7 +110,13 @@ struct Cell {
 
 } // namespace
 
-PointD poleOfInaccessibility(const std::vector<std::vector<PointD>>& rings, double precision)
+double depthInside(PointD p, const std::vector<std::vector<PointD>>& rings, Metric metric)
+{
+    return signedDistance(p.x, p.y, rings, metric);
+}
+
+PointD poleOfInaccessibility(const std::vector<std::vector<PointD>>& rings, double precision, Metric metric,
+                             double* depth)
 {
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = -minX, maxY = -minX;
@@ -103,11 +132,17 @@ PointD poleOfInaccessibility(const std::vector<std::vector<PointD>>& rings, doub
         return {};
     const double w = maxX - minX, h = maxY - minY;
     const double size = std::min(w, h);
-    if (size <= 0)
+    if (size <= 0) {
+        if (depth)
+            *depth = 0;
         return {minX + w / 2, minY + h / 2};
+    }
+    // A point of a cell is at most the cell's radius further from the outline than its
+    // centre: half the diagonal, or in the Chebyshev metric half the side.
+    const double reach = metric == Metric::Euclidean ? std::sqrt(2.0) : 1.0;
     auto makeCell = [&](double x, double y, double half) {
-        const double d = signedDistance(x, y, rings);
-        return Cell{x, y, half, d, d + half * std::sqrt(2.0)};
+        const double d = signedDistance(x, y, rings, metric);
+        return Cell{x, y, half, d, d + half * reach};
     };
     auto cmp = [](const Cell& a, const Cell& b) { return a.max < b.max; };
     std::priority_queue<Cell, std::vector<Cell>, decltype(cmp)> queue(cmp);
@@ -136,6 +171,8 @@ PointD poleOfInaccessibility(const std::vector<std::vector<PointD>>& rings, doub
         queue.push(makeCell(cell.x - hh, cell.y + hh, hh));
         queue.push(makeCell(cell.x + hh, cell.y + hh, hh));
     }
+    if (depth)
+        *depth = best.d;
     return {best.x, best.y};
 }
 

@@ -15,10 +15,21 @@ struct PointI {
 
 enum class Datum { Wgs84, Tokyo };
 
+// Parts of a municipality from this size on carry a name record of their own.
+inline constexpr double kPieceKm2 = 0.05;
+// Pixels of the standard view kept free around a name's text box inside its region, and
+// the depth inside the region that a name's corner (its record's position) keeps.
+inline constexpr double kNameMargin = 3.0;
+inline constexpr double kCornerDepth = 3.0;
+
 struct BuildOptions {
     std::string input;     // polygon file (TopoJSON, GeoJSON, Shapefile, GML …)
     std::string outDir;    // program folder to create or replace
     std::string readings;  // codes.json of municipality codes with readings; may be empty
+    // city-kana.json (five-digit code → name with county or city, half-width katakana):
+    // its readings replace those of `readings` where the two differ; may be empty.
+    std::string kana;
+    std::string kanaSource; // where the kana list comes from and its licence, for SOURCE.txt
     Datum datum = Datum::Wgs84;  // datum of the input coordinates
     double fill = 0.9;     // share of each line table the 52 areas together may use
     // Date the boundaries are as of, "YYYY/MM/DD"; empty: taken from the input's file
@@ -55,7 +66,14 @@ struct Region {
     bool ward = false;    // ward of a designated city
     // Rings of the region in map units (Tokyo datum), outer ring first in each polygon.
     std::vector<std::vector<std::vector<PointI>>> polygons;
-    PointI anchor;        // label anchor, inside the largest part
+    // Label anchor: the top-left corner of the name's text box, the box centred in the
+    // largest part (see placeName in builder.cpp).
+    PointI anchor;
+    // The further parts of at least kPieceKm2, each a point deep inside it: a name record
+    // each, after all first records of the file, so that the loader marks them as
+    // repeats (d) and only the first is written while 重複可 is unchecked, and paint,
+    // search paint and 総面積 reach every part.
+    std::vector<PointI> pieces;
     std::string reading;
 };
 
@@ -130,8 +148,16 @@ PointI shiftToWgs84(PointI p);
 // repeats its first point; the arcs of a border may come in any order and direction),
 // even-odd, x and y in one isotropic plane: the centre of the largest inscribed circle
 // found to the given precision.
+// In the Chebyshev metric (the largest of the two coordinate gaps) the point is the
+// centre of the largest axis-parallel square inside, which in a plane scaled to a text
+// box is the centre of the largest box of the text's shape. depth, when given, receives
+// the distance from the point to the outline (negative outside).
 struct PointD { double x = 0, y = 0; };
-PointD poleOfInaccessibility(const std::vector<std::vector<PointD>>& rings, double precision);
+enum class Metric { Euclidean, Chebyshev };
+PointD poleOfInaccessibility(const std::vector<std::vector<PointD>>& rings, double precision,
+                             Metric metric = Metric::Euclidean, double* depth = nullptr);
+// Distance from p to the outline of the same rings, positive inside (even-odd).
+double depthInside(PointD p, const std::vector<std::vector<PointD>>& rings, Metric metric = Metric::Euclidean);
 
 // Douglas–Peucker with both end points kept; closed lines keep at least four points.
 std::vector<PointI> simplifyLine(const std::vector<PointI>& line, double tolerance);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -93,6 +94,82 @@ bool readReadings(const std::string& path, std::map<std::string, CodeInfo>& out,
             add(m, 5);
             for (const QJsonValue& wv : m.value("wards").toArray())
                 add(wv.toObject(), 5);
+        }
+    }
+    return true;
+}
+
+// Hiragana of a katakana reading, half-width katakana and sound marks included
+// (ﾏﾅﾂﾞﾙ → まなづる).
+std::string hiraganaOf(const QString& katakana)
+{
+    QString s = katakana.normalized(QString::NormalizationForm_KC);
+    for (QChar& c : s)
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(static_cast<char16_t>(c.unicode() - 0x60));
+    return s.toStdString();
+}
+
+// The readings of the kana list (city-kana.json: five-digit code → [name, half-width
+// katakana]) where they differ from the code list's. The list names a municipality with
+// its county (足柄下郡真鶴町, ｱｼｶﾞﾗｼﾓｸﾞﾝﾏﾅﾂﾞﾙﾏﾁ) and a ward with its city (札幌市中央区); that
+// part of the reading is cut off: after the ぐん of the county, the city's reading of the
+// code list for a city. A reading that cannot be cut so stays as it was.
+bool takeKanaList(const std::string& path, std::map<std::string, CodeInfo>& codes, int& taken, std::string& error)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = "読みがなファイル " + path + " を開けません";
+        return false;
+    }
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    if (doc.isNull() || !doc.object().value("city").isObject()) {
+        error = "読みがなファイル " + path + " は市区町村コードとカナの JSON ではありません: " + pe.errorString().toStdString();
+        return false;
+    }
+    const QJsonObject list = doc.object().value("city").toObject();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const std::string code5 = it.key().toStdString();
+        auto known = codes.find(code5);
+        const QJsonArray pair = it.value().toArray();
+        if (known == codes.end() || pair.size() < 2)
+            continue;
+        const std::string full = pair[0].toString().toStdString();
+        std::string reading = hiraganaOf(pair[1].toString());
+        const std::string& name = known->second.name;
+        std::string prefix;
+        if (full.size() > name.size() && full.compare(full.size() - name.size(), name.size(), name) == 0)
+            prefix = full.substr(0, full.size() - name.size());
+        else if (const size_t gun = full.find("郡"); gun != std::string::npos)
+            prefix = full.substr(0, gun + std::string("郡").size());
+        if (!prefix.empty()) {
+            std::string cut;
+            if (prefix.size() >= 3 && prefix.compare(prefix.size() - 3, 3, "郡") == 0) {
+                // The county's own name may hold a ぐん (北群馬郡 きたぐんまぐん): the cut
+                // is the ぐん after which as many characters are left as the code list's
+                // reading has.
+                const QString known16 = QString::fromStdString(known->second.ruby);
+                for (size_t g = reading.find("ぐん"); g != std::string::npos; g = reading.find("ぐん", g + 1)) {
+                    const size_t end = g + std::string("ぐん").size();
+                    if (QString::fromStdString(reading.substr(end)).size() == known16.size()) {
+                        cut = reading.substr(0, end);
+                        break;
+                    }
+                }
+            } else {
+                for (const auto& [code, info] : codes)
+                    if (code.size() == 5 && code.compare(0, 2, code5, 0, 2) == 0 && info.name == prefix &&
+                        reading.compare(0, info.ruby.size(), info.ruby) == 0)
+                        cut = info.ruby;
+            }
+            if (cut.empty() || cut.size() >= reading.size())
+                continue;
+            reading = reading.substr(cut.size());
+        }
+        if (!reading.empty() && reading != known->second.ruby) {
+            known->second.ruby = reading;
+            ++taken;
         }
     }
     return true;
@@ -207,6 +284,10 @@ std::vector<std::string> sourceLines(const BuildOptions& options, const MapModel
         lines.push_back("読みがな・団体コード: " + fs::path(options.readings).filename().string());
     if (!options.readingsSource.empty())
         lines.push_back("読みがな・団体コードの出典: " + options.readingsSource);
+    if (!options.kana.empty())
+        lines.push_back("読みがな (上と違うものはこちらを採用): " + fs::path(options.kana).filename().string());
+    if (!options.kanaSource.empty())
+        lines.push_back("読みがなの出典: " + options.kanaSource);
     return lines;
 }
 
@@ -216,6 +297,11 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
     std::map<std::string, CodeInfo> codes;
     if (!options.readings.empty() && !readReadings(options.readings, codes, error))
         return false;
+    int kanaTaken = 0;
+    if (!options.kana.empty() && !takeKanaList(options.kana, codes, kanaTaken, error))
+        return false;
+    if (kanaTaken > 0)
+        std::fprintf(stderr, "mkmapdata: 読みがな %d 件をカナの一覧から採用\n", kanaTaken);
     auto readingOf = [&](const std::string& code5, const std::string& name) -> std::string {
         auto it = codes.find(code5);
         return it != codes.end() && it->second.name == name ? it->second.ruby : std::string();
@@ -263,6 +349,12 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
     for (const Region& r : model.regions)
         if (!r.name.empty())
             files[r.area].push_back("A," + fmtPoint(r.anchor) + "," + r.name);
+    // The further parts of the municipalities after all first records: the loader marks
+    // them as repeats, so each name is written once.
+    for (const Region& r : model.regions)
+        if (!r.name.empty())
+            for (const PointI& p : r.pieces)
+                files[r.area].push_back("A," + fmtPoint(p) + "," + r.name);
     static const char kindOrder[] = "CPWTK";
     for (char kind : std::string(kindOrder))
         for (size_t i = 0; i < model.arcs.size(); ++i) {
@@ -294,8 +386,9 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
 
     // Local government codes of every name record and designated city (six digits with
     // the check digit), so that statistics keyed by code find their municipality:
-    // code, kind (M municipality, W ward, D designated city), area, the name position,
-    // name, prefecture, and the county or designated city. The map files stay as they are.
+    // code, kind (M municipality, W ward, D designated city, P a further part of the
+    // municipality or ward of the line above), area, the name position, name, prefecture,
+    // and the county or designated city. The map files stay as they are.
     std::vector<std::string> codeLines;
     auto code6Of = [&](const std::string& code5) {
         auto it = codes.find(code5);
@@ -307,6 +400,9 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
             continue;
         codeLines.push_back(code6Of(r.code) + "," + (r.ward ? "W" : "M") + "," + std::to_string(r.area) + "," +
                             fmtPoint(r.anchor) + "," + r.name + "," + r.pref + "," + r.city);
+        for (const PointI& p : r.pieces)
+            codeLines.push_back(code6Of(r.code) + ",P," + std::to_string(r.area) + "," + fmtPoint(p) + "," + r.name +
+                                "," + r.pref + "," + r.city);
         if (!r.ward || citiesCoded.count(r.pref + r.city))
             continue;
         citiesCoded.insert(r.pref + r.city);

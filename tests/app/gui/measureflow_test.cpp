@@ -205,6 +205,31 @@ TEST_F(MeasureFlow, RegionClickOnYokohamaGivesItsArea)
     EXPECT_TRUE(test::child<QPushButton>(w, "BtnPaint")->isEnabled());
 }
 
+// 面積 counts the region as drawn without the names written over it: the figure of a
+// click is the same with 市区町村名 checked or not, and the name stays on the marked map.
+TEST_F(MeasureFlow, RegionClickGivesTheSameAreaWithNamesOnAndOff)
+{
+    select({13});
+    auto* names = test::child<QCheckBox>(w, "CBTownName");
+    auto* areaButton = test::child<QPushButton>(w, "Button14");
+    auto* area = test::child<QLabel>(w, "Label31");
+    for (const char* name : {"海老名市", "座間市", "真鶴町"}) {
+        QString figure[2];
+        for (int on = 1; on >= 0; --on) {
+            if (names->isChecked() != (on == 1))
+                names->click();
+            ASSERT_EQ(names->isChecked(), on == 1);
+            areaButton->click();
+            const QPoint p = namePixel(name);
+            w->mapPress(p.x(), p.y(), Qt::LeftButton);
+            figure[on] = area->text();
+            areaButton->click();
+        }
+        EXPECT_EQ(figure[1], figure[0]) << name;
+        EXPECT_GT(numberIn(area), 0.0) << name;
+    }
+}
+
 TEST_F(MeasureFlow, LandAreaOfKanagawa)
 {
     select({13});

@@ -1,11 +1,16 @@
 // How close the measurements come to the ellipsoid.
 //
 // Areas: the 2021 municipality polygons (simplified national data) are built into map
-// files, each area is drawn at its standard view at 1800 pixels, and every municipality
-// is clicked at its name position as the 面積 tool does; the pixel-counted area is
-// compared with the geodesic area (WGS-84, GeographicLib) of the polygon part that holds
-// the name position, computed from the same polygons. The path area of the part's
+// files, each area is drawn at its standard view at 1800 pixels, and every name record
+// (municipality, ward, further part) is clicked at its position as the 面積 tool does;
+// the pixel-counted area is compared with the geodesic area (WGS-84, GeographicLib) of
+// the polygon part that holds the position, computed from the same polygons. The path area of the part's
 // outline, clicked at its vertices' pixels, is compared as well.
+//
+// Whole municipalities as the user meets them: the map of each area with the switches of
+// a new map (names written, ward borders dotted) at its standard 1800-pixel view, the
+// 面積 tool clicked at the municipality's name and at each of its further parts, against
+// the geodesic area of the whole municipality (all its polygons).
 //
 // Distances: the great-circle distance on the sphere of 6371 km in single precision
 // against the ellipsoidal distance.
@@ -14,6 +19,8 @@
 // OBORO_ACCURACY_REPORT=FILE writes the per-area table and the municipalities to FILE.
 #include "common/paths.h"
 #include "mapdata/loader.h"
+#include "session/mapsession.h"
+#include "view/names.h"
 #include "measure/ground.h"
 #include "measure/path.h"
 #include "measure/regionarea.h"
@@ -449,4 +456,170 @@ TEST(MeasureAccuracy, GreatCircleAgainstTheEllipsoid)
         std::ofstream out(std::string(file.constData()) + ".distances");
         out << table.str();
     }
+}
+
+namespace {
+
+struct WholeSample {
+    std::string name;
+    double geodesicKm2 = 0, pixelKm2 = 0;
+    double error() const { return (pixelKm2 - geodesicKm2) / geodesicKm2; }
+};
+
+struct Spread {
+    int n = 0;
+    double mean = 0, median = 0, p95 = 0;
+    std::vector<const WholeSample*> worst; // the ten largest |error|, largest first
+};
+
+Spread spreadOf(const std::vector<WholeSample>& samples, double minKm2, double maxKm2)
+{
+    Spread s;
+    std::vector<const WholeSample*> in;
+    for (const WholeSample& m : samples)
+        if (m.geodesicKm2 > minKm2 && m.geodesicKm2 <= maxKm2)
+            in.push_back(&m);
+    s.n = static_cast<int>(in.size());
+    if (in.empty())
+        return s;
+    std::vector<double> errors, abs;
+    for (const WholeSample* m : in) {
+        s.mean += m->error();
+        errors.push_back(m->error());
+        abs.push_back(std::fabs(m->error()));
+    }
+    s.mean /= s.n;
+    std::sort(errors.begin(), errors.end());
+    s.median = errors[errors.size() / 2];
+    std::sort(abs.begin(), abs.end());
+    s.p95 = abs[static_cast<size_t>(0.95 * (abs.size() - 1))];
+    std::sort(in.begin(), in.end(), [](const WholeSample* a, const WholeSample* b) {
+        return std::fabs(a->error()) > std::fabs(b->error());
+    });
+    in.resize(std::min<size_t>(10, in.size()));
+    s.worst = in;
+    return s;
+}
+
+std::string spreadLines(const char* label, const Spread& s)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "| %s | %d | %+.2f %% | %+.2f %% | %.2f %% |\n", label, s.n, 100 * s.mean,
+                  100 * s.median, 100 * s.p95);
+    std::string out = buf;
+    std::string worst;
+    for (const WholeSample* m : s.worst) {
+        std::snprintf(buf, sizeof buf, "%s%s %+.1f %% (%.1f of %.1f km²)", worst.empty() ? "" : ", ", m->name.c_str(),
+                      100 * m->error(), m->pixelKm2, m->geodesicKm2);
+        worst += buf;
+    }
+    return out + "\nworst ten, " + label + ": " + worst + "\n";
+}
+
+} // namespace
+
+TEST(MeasureAccuracy, WholeMunicipalitiesAsTheUserMeetsThem)
+{
+    const QString shared = QString::fromStdString(test::sharedDataDir()) + "/n03-2021";
+    if (!QFileInfo::exists(shared + "/s0010-N03-21_13_210101.json"))
+        GTEST_SKIP() << "needs the 2021 municipality data";
+    const QString saved = programFolder();
+    Canvas::installFontSubstitutions();
+
+    std::vector<WholeSample> all;
+    int wards = 0, duplicates = 0, onLine = 0, open = 0, unmatched = 0;
+    for (int pref : prefectures()) {
+        const QString input = shared + QStringLiteral("/s0010-N03-21_%1_210101.json").arg(pref, 2, 10, QLatin1Char('0'));
+        QTemporaryDir folder;
+        QProcess build;
+        build.start(QStringLiteral(MKMAPDATA_EXE), {QStringLiteral("--out"), folder.path(), input});
+        ASSERT_TRUE(build.waitForFinished(120000));
+        ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
+        setProgramFolder(folder.path());
+        const std::vector<Part> parts = readParts(input);
+        std::map<std::string, double> wholeKm2;
+        for (const Part& p : parts)
+            wholeKm2[p.name] += p.geodesicKm2;
+        for (int area : builtAreas(folder.path() + "/mapdata")) {
+            CollectingSink sink;
+            MapSession session{sink};
+            session.readNameLists();
+            session.setSizeFactor(3);
+            ASSERT_TRUE(session.selectAreas({area}, false)) << area;
+            ASSERT_EQ(session.view().imageSide, 1800);
+            ASSERT_TRUE(session.display().wardBordersDotted);
+            const QImage regions = session.drawRegionsPicture();
+            const MapStore& store = session.store();
+            const uint32_t back = toPixel(session.display().BackColor) & 0x00FFFFFFu;
+            for (const NameEntry& e : store.commonNames.entries) {
+                if (e.mark != 's')
+                    continue;
+                if (IsWardName(e.name)) {
+                    ++wards;
+                    continue;
+                }
+                if (std::any_of(store.duplicateNames.begin(), store.duplicateNames.end(),
+                                [&](const DuplicateNameEntry& d) { return d.name == e.name; })) {
+                    ++duplicates;
+                    continue;
+                }
+                int32_t wx = e.x, wy = e.y;
+                ShiftToWgs(wx, wy);
+                const Part* part = partAt(parts, longitudeOf(wx), latitudeOf(wy));
+                if (!part) {
+                    ++unmatched;
+                    continue;
+                }
+                Canvas c;
+                c.image() = regions.copy();
+                RegionAreaTool tool;
+                tool.toggle();
+                for (const NameEntry& p : store.commonNames.entries) {
+                    if (p.name != e.name)
+                        continue;
+                    const QPoint px = MapToPixel(session.view(), p.x, p.y);
+                    if (px.x() < 0 || px.y() < 0 || px.x() >= c.width() || px.y() >= c.height() ||
+                        (c.image().pixel(px) & 0x00FFFFFFu) != back) {
+                        ++onLine; // a part of a pixel or two, or outside: not clicked
+                        continue;
+                    }
+                    tool.click(c, session.view(), px);
+                }
+                if (tool.walker().edge()) {
+                    ++open;
+                    continue;
+                }
+                all.push_back({e.name, wholeKm2[part->name], tool.areaKm2()});
+            }
+        }
+    }
+    setProgramFolder(saved);
+
+    const Spread big = spreadOf(all, 50, 1e9);
+    const Spread middle = spreadOf(all, 10, 50);
+    std::ostringstream report;
+    report << "| whole municipalities | n | mean error | median error | 95 % of |error| below |\n|---|---|---|---|---|\n"
+           << spreadLines("above 50 km²", big) << spreadLines("10–50 km²", middle)
+           << "\nwards left aside: " << wards << ", names of two municipalities: " << duplicates
+           << ", parts not clicked (on a line or outside): " << onLine << ", open regions: " << open
+           << ", without a polygon: " << unmatched << "\n";
+    std::printf("%s", report.str().c_str());
+    if (const QByteArray file = qgetenv("OBORO_ACCURACY_REPORT"); !file.isEmpty()) {
+        std::ofstream out(std::string(file.constData()) + ".whole");
+        out << report.str() << "\nname,geodesic km2,pixel km2,error %\n";
+        for (const WholeSample& m : all) {
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "%s,%.3f,%.3f,%.2f\n", m.name.c_str(), m.geodesicKm2, m.pixelKm2, 100 * m.error());
+            out << buf;
+        }
+    }
+    // All of Japan, above 50 km²: on average within ±0.5 %, 95 % within 2 %. Between 10
+    // and 50 km² the wide views of the island prefectures (沖縄県 at half a kilometre a
+    // pixel) keep 95 % within 7 % only. The default sample weighs those prefectures far
+    // more (沖縄, 鹿児島 and 北海道 are three of its nine).
+    const bool everywhere = qEnvironmentVariableIntValue("OBORO_ACCURACY_ALL") == 1;
+    ASSERT_GT(big.n, 300);
+    EXPECT_LT(std::fabs(big.mean), everywhere ? 0.005 : 0.01);
+    EXPECT_LT(big.p95, everywhere ? 0.02 : 0.035);
+    EXPECT_LT(middle.p95, everywhere ? 0.07 : 0.15);
 }

@@ -123,7 +123,10 @@ TEST_F(PaintFilesFlow, NameListAndStatisticsFromTheWindow)
     chosen = folder.path() + "/pop.csv";
     test::child<QSpinBox>(paint, "SpinClasses")->setValue(3);
     test::child<QPushButton>(paint, "BtnData")->click();
-    EXPECT_EQ(w->session.paint().records().count(), 3);
+    int parts = 0; // 三浦市's 城ヶ島 is painted with it
+    for (const MunicipalityCode& c : w->session.store().municipalityCodes)
+        parts += c.kind == 'P' && (c.name == "鎌倉市" || c.name == "秦野市" || c.name == "三浦市");
+    EXPECT_EQ(w->session.paint().records().count(), 3 + parts);
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_NE(dialogs->shown[0].text.find("5 行目 架空市（市区町村名が見つかりません）"), std::string::npos);
     EXPECT_NE(dialogs->shown[1].text.find("3  126,667～170,000"), std::string::npos) << dialogs->shown[1].text;
