@@ -144,6 +144,8 @@ private:
     // Runs f on the map as a saved picture shows it: paint replayed even while painting,
     // no please-wait notice; the decorations a drawing moves are put back afterwards.
     template <class F> auto withPictureScene(F&& f);
+    // One drawing of the cached picture (draw() repeats it for what came meanwhile).
+    void drawOnce();
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
     // The marks of the mouse tools over the cached picture go.
@@ -166,6 +168,7 @@ private:
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;
+    bool redrawPending_ = false; // a drawing was asked for while one ran
 };
 
 } // namespace oboro

@@ -18,7 +18,10 @@
 #include "view/projection.h"
 #include "view/render.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPoint>
@@ -172,6 +175,7 @@ public:
     THowTo* howToWindow() const { return howTo_; }
     QWidget* controlColumn() const { return column_; }
     QAction* action(const char* name) const;
+    QWidget* widgetNamed(const char* name) const;
 
     // Controls whose tool window is not part of this build: shown, but disabled.
     static const QStringList& awaitingToolWindows();
@@ -307,6 +311,14 @@ private:
     bool crossDrawn_ = false;
     bool settingsWereOpen_ = false;
     bool refreshing_ = false;
+    // The controls by name, once the window is built (see action()).
+    bool controlsBuilt_ = false;
+    mutable QHash<QByteArray, QAction*> actionsByName_;
+    mutable QHash<QByteArray, QWidget*> widgetsByName_;
+    // How long the last drawing of the map took: the please-wait notice is shown only
+    // where drawings take long.
+    QElapsedTimer drawingClock_;
+    qint64 lastDrawingMs_ = -1;
 };
 
 } // namespace oboro
