@@ -123,10 +123,13 @@ struct WindowOfJapan {
     }
 };
 
+std::unique_ptr<WindowOfJapan> theWindow;
+
 WindowOfJapan& japan()
 {
-    static WindowOfJapan j;
-    return j;
+    if (!theWindow)
+        theWindow = std::make_unique<WindowOfJapan>();
+    return *theWindow;
 }
 
 bool ready(benchmark::State& state, const WindowOfJapan& j)
@@ -231,5 +234,6 @@ int main(int argc, char** argv)
         return 1;
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    theWindow.reset(); // the window goes before the application
     return 0;
 }
