@@ -429,7 +429,7 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 
 void MapSession::draw()
 {
-    if (!switches_.drawingEnabled || view_.viewRestore)
+    if (!switches_.drawingEnabled || view_.viewRestore || !cachedPictureDrawn_)
         return;
     // A change asked for while a drawing runs is drawn after it, never into it: the
     // picture, the readout and the view always end in agreement.

@@ -53,6 +53,9 @@ public:
     const MapReader& mapReader() const { return readMapFiles_; }
 
     void setWgs(bool on);
+    // Off: no cached picture is drawn at all (the headless command, which draws only the
+    // picture it writes, with drawPicture).
+    void setCachedPictureDrawn(bool on) { cachedPictureDrawn_ = on; }
     // The please-wait window while many areas are drawn (none by default).
     void setPleaseWait(Notice show, std::function<void()> hide);
     // At start-up: the designated-city and duplicate-name lists of the map data folder.
@@ -169,6 +172,7 @@ private:
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;
     bool redrawPending_ = false; // a drawing was asked for while one ran
+    bool cachedPictureDrawn_ = true;
 };
 
 } // namespace oboro
