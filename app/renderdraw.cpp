@@ -24,6 +24,8 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     session.setCredit(readDataSource(options.folder).credit);
     // No window to show a please-wait notice in; no drawing before the areas are loaded.
     session.setSwitch(Switch::PleaseWait, false);
+    // Only the picture written is drawn, once, at its size.
+    session.setCachedPictureDrawn(false);
     session.setWgs(!options.tokyoDatum);
     session.setReduction(options.reduce);
     // A work file: its map, drawn as the window shows it after reading the file.

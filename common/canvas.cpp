@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 namespace oboro {
 
@@ -707,6 +708,72 @@ int Canvas::textWidth(std::string_view utf8) const
 
 int Canvas::textHeight(std::string_view) const { return metrics().height(); }
 
+namespace {
+
+// A text as the map font writes it, kept per font and text: its advance and the runs of
+// glyph pixels relative to the text's top-left corner. The map font draws without
+// antialiasing, so a glyph pixel is the font colour and every other pixel is left as it
+// was: writing the runs gives the very pixels drawing the text would, without shaping it
+// again.
+struct TextStamp {
+    struct Run {
+        int dy, x0, x1; // row and columns [x0, x1) from the corner
+    };
+    int advance = 0;
+    bool usable = false; // false where the font drew partial pixels after all
+    std::vector<Run> runs;
+};
+
+TextStamp makeTextStamp(const QString& text, const QFont& font, const QFontMetrics& fm)
+{
+    TextStamp t;
+    t.advance = fm.horizontalAdvance(text);
+    const int pad = font.pixelSize() + 4;
+    QImage mask(std::max(1, t.advance + 2 * pad), fm.height() + 2 * pad, QImage::Format_ARGB32);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(font);
+        p.setPen(QColor(Qt::white));
+        p.drawText(pad, pad + fm.ascent(), text);
+    }
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+        for (int x = 0; x < mask.width();) {
+            const uint32_t a = row[x] >> 24;
+            if (a != 0 && a != 0xFF)
+                return t; // not a two-colour rendering: written the slow way
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < mask.width() && (row[x] >> 24) == 0xFF)
+                ++x;
+            t.runs.push_back({y - pad, start - pad, x - pad});
+        }
+    }
+    t.usable = true;
+    return t;
+}
+
+const TextStamp& textStamp(const QString& text, const QFont& font, const QFontMetrics& fm)
+{
+    static std::unordered_map<QString, TextStamp> stamps;
+    QString key = font.key();
+    key += QChar(0);
+    key += text;
+    if (auto it = stamps.find(key); it != stamps.end())
+        return it->second;
+    if (stamps.size() > 100000)
+        stamps.clear(); // a bound for very long sessions
+    return stamps.emplace(std::move(key), makeTextStamp(text, font, fm)).first->second;
+}
+
+} // namespace
+
 void Canvas::textOut(int x, int y, std::string_view utf8)
 {
     if (image_.isNull())
@@ -714,17 +781,32 @@ void Canvas::textOut(int x, int y, std::string_view utf8)
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const QFont& font = this->font();
     const QFontMetrics& fm = metrics();
+    const TextStamp& stamp = textStamp(text, font, fm);
     if (brush.style != BrushStyle::Clear) {
         const Brush saved = brush;
         brush.style = BrushStyle::Solid;
-        fillRect(x, y, x + fm.horizontalAdvance(text), y + fm.height());
+        fillRect(x, y, x + stamp.advance, y + fm.height());
         brush = saved;
+    }
+    const QRgb ink = QColor::fromRgb(toPixel(fontColor_)).rgba();
+    if (stamp.usable) {
+        const int w = image_.width(), h = image_.height();
+        for (const TextStamp::Run& r : stamp.runs) {
+            const int yy = y + r.dy;
+            if (yy < 0 || yy >= h)
+                continue;
+            const int x0 = std::max(0, x + r.x0), x1 = std::min(w, x + r.x1);
+            if (x0 >= x1)
+                continue;
+            std::fill_n(reinterpret_cast<uint32_t*>(image_.scanLine(yy)) + x0, x1 - x0, ink);
+        }
+        return;
     }
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(font);
-    p.setPen(QColor::fromRgb(toPixel(fontColor_)));
+    p.setPen(QColor::fromRgb(ink));
     p.drawText(x, y + fm.ascent(), text);
 }
 

@@ -490,8 +490,25 @@ bool MapSession::showSearchResult(const SearchResult& r, const SearchCandidate& 
 
 void MapSession::draw()
 {
-    if (!switches_.drawingEnabled || view_.viewRestore || drawing_)
+    if (!switches_.drawingEnabled || view_.viewRestore || !cachedPictureDrawn_)
         return;
+    // A change asked for while a drawing runs is drawn after it, never into it: the
+    // picture, the readout and the view always end in agreement.
+    if (drawing_) {
+        redrawPending_ = true;
+        return;
+    }
+    // Bounded, in case a layer asks for a drawing from inside each drawing.
+    for (int round = 0; round < 4; ++round) {
+        redrawPending_ = false;
+        drawOnce();
+        if (!redrawPending_ || !switches_.drawingEnabled || view_.viewRestore)
+            break;
+    }
+}
+
+void MapSession::drawOnce()
+{
     drawing_ = true;
     emit aboutToDraw();
     nameOptions_.paintWhiteBackground = paint_.listNamesOnWhite();

@@ -55,6 +55,9 @@ public:
     const MapReader& mapReader() const { return readMapFiles_; }
 
     void setWgs(bool on);
+    // Off: no cached picture is drawn at all (the headless command, which draws only the
+    // picture it writes, with drawPicture).
+    void setCachedPictureDrawn(bool on) { cachedPictureDrawn_ = on; }
     // The please-wait window while many areas are drawn (none by default).
     void setPleaseWait(Notice show, std::function<void()> hide);
     // At start-up: the designated-city and duplicate-name lists of the map data folder.
@@ -195,6 +198,8 @@ private:
     // f runs on the scene of a picture of the map as it is; regionsOnly: without what is
     // written over the map (leaveOutTexts), the picture the area walk counts.
     template <class F> auto withPictureScene(F&& f, bool regionsOnly = false);
+    // One drawing of the cached picture (draw() repeats it for what came meanwhile).
+    void drawOnce();
     // The scene of the features' layers for a drawing.
     void sceneOfFeatures(ToolSwitches& t) const;
     // The marks of the mouse tools over the cached picture go.
@@ -220,6 +225,8 @@ private:
     RailwaySwitches railways_;
     std::string workFilePath_;
     std::vector<std::string> savedWork_; // the lines of the work file last saved or loaded
+    bool redrawPending_ = false; // a drawing was asked for while one ran
+    bool cachedPictureDrawn_ = true;
 };
 
 } // namespace oboro

@@ -94,7 +94,9 @@ void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std
         int x, y;
         uint32_t p;
     };
-    std::vector<Kept> kept;
+    // One buffer for every name: it keeps its room from name to name.
+    static thread_local std::vector<Kept> kept;
+    kept.clear();
     // Most of the box is one or two colours that are no border: the last of them seen is
     // passed over at once.
     uint32_t plain = 0; // alpha 0: no pixel of the picture, until one is seen

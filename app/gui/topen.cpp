@@ -244,6 +244,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     buildLegendWindow();
     buildKeyboard();
     placeToolWindowsBeside();
+    controlsBuilt_ = true; // from here on the lookups by name are kept
 
     const std::string log = programPath("\\OboroLog.txt");
     if (!DiagnosticLog::instance().open(log))
@@ -495,7 +496,10 @@ void TOpen::buildMap()
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(false);
     Panel1 = named(new QWidget, "Panel1");
-    MapImage = named(new MapPicture(Panel1, [this](QPainter& p) { mouseTools_->paintOverlay(p); }), "MapImage");
+    MapImage = named(new MapPicture(
+                                Panel1, [this]() -> const QImage& { return session.picture().image(); },
+                                [this](QPainter& p) { mouseTools_->paintOverlay(p); }),
+                     "MapImage");
     MapImage->setGeometry(0, 0, kImageSide, kImageSide);
     MapImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel1->resize(kImageSide, kImageSide);
@@ -618,7 +622,28 @@ void TOpen::buildMenus()
     item(help, "MLicense", QStringLiteral("ライセンスと地図データの出典"));
 }
 
-QAction* TOpen::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+// The menu items and controls by name, looked up once (they live as long as the window).
+QAction* TOpen::action(const char* name) const
+{
+    const QByteArray key(name);
+    if (const auto it = actionsByName_.constFind(key); it != actionsByName_.constEnd())
+        return *it;
+    auto* found = findChild<QAction*>(QString::fromLatin1(name));
+    if (controlsBuilt_)
+        actionsByName_.insert(key, found);
+    return found;
+}
+
+QWidget* TOpen::widgetNamed(const char* name) const
+{
+    const QByteArray key(name);
+    if (const auto it = widgetsByName_.constFind(key); it != widgetsByName_.constEnd())
+        return *it;
+    auto* found = findChild<QWidget*>(QString::fromLatin1(name));
+    if (controlsBuilt_)
+        widgetsByName_.insert(key, found);
+    return found;
+}
 
 const QStringList& TOpen::awaitingToolWindows()
 {
@@ -652,7 +677,7 @@ void TOpen::setControlEnabled(QObject* control, bool on)
 void TOpen::setControlEnabled(const char* name, bool on)
 {
     QAction* a = action(name);
-    setControlEnabled(a ? static_cast<QObject*>(a) : findChild<QWidget*>(QString::fromLatin1(name)), on);
+    setControlEnabled(a ? static_cast<QObject*>(a) : widgetNamed(name), on);
 }
 
 void TOpen::afterDrawing(const DrawResult& r)
@@ -783,10 +808,11 @@ void TOpen::connectControls()
 
 void TOpen::showMapImage()
 {
+    // The map widget paints straight from the cached picture: only its size and a repaint.
     const Canvas& canvas = session.picture();
-    MapImage->setPixmap(QPixmap::fromImage(canvas.image()));
     MapImage->resize(canvas.width(), canvas.height());
     Panel1->resize(canvas.width(), canvas.height());
+    MapImage->update();
 }
 
 void TOpen::prepareNewSelection()

@@ -19,7 +19,10 @@
 #include "view/projection.h"
 #include "view/render.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPoint>
@@ -202,6 +205,7 @@ public:
     // The window's size with the whole client shown (menu bar included).
     QSize fullSize() const;
     QAction* action(const char* name) const;
+    QWidget* widgetNamed(const char* name) const;
 
     // Controls whose tool window is not part of this build: shown, but disabled.
     static const QStringList& awaitingToolWindows();
@@ -351,6 +355,14 @@ private:
     void placeToolWindowsBeside();
     bool refreshing_ = false;
     bool exiting_ = false; // the exit sequence closes the window: no second round
+    // The controls by name, once the window is built (see action()).
+    bool controlsBuilt_ = false;
+    mutable QHash<QByteArray, QAction*> actionsByName_;
+    mutable QHash<QByteArray, QWidget*> widgetsByName_;
+    // How long the last drawing of the map took: the please-wait notice is shown only
+    // where drawings take long.
+    QElapsedTimer drawingClock_;
+    qint64 lastDrawingMs_ = -1;
 };
 
 } // namespace oboro

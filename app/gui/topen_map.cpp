@@ -65,6 +65,9 @@ namespace oboro {
 
 namespace {
 
+// A drawing that took less than this the last time shows no please-wait notice.
+constexpr qint64 kQuickDrawingMs = 150;
+
 QString kmText(const char* format, float km)
 {
     char buf[64];
@@ -160,12 +163,22 @@ void TOpen::buildMapTools()
     MapImage->setMouseTracking(true);
     ScrollBox1->viewport()->installEventFilter(this);
 
-    // The please-wait window while many areas are drawn.
+    // The please-wait window while many areas are drawn, where drawings take long. It is
+    // painted once as it opens; the event loop never runs inside a drawing, so input that
+    // comes meanwhile is handled after it, each change drawn in turn.
+    connect(&session, &MapContext::aboutToDraw, this, [this] { drawingClock_.start(); });
+    connect(&session, &MapContext::drawn, this, [this] {
+        if (drawingClock_.isValid())
+            lastDrawingMs_ = drawingClock_.elapsed();
+    });
     session.setPleaseWait(
         [this](const std::string& text) {
+            if (lastDrawingMs_ >= 0 && lastDrawingMs_ < kQuickDrawingMs)
+                return;
             process_->setText(QString::fromStdString(text));
             process_->show();
-            QApplication::processEvents();
+            process_->raise();
+            process_->repaint();
         },
         [this] { process_->hide(); });
 

@@ -1,5 +1,7 @@
 #include "common/canvas.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -268,6 +270,39 @@ TEST(CanvasText, TextAddsNoThirdColour)
     t.textOut(3, 4, "高松市");
     EXPECT_EQ(colorsIn(t), (std::set<Color>{kGreen, kBlue}));
     EXPECT_GT(t.textWidth("高松市"), 3 * 10);
+}
+
+// A text written again (kept from its first writing) gives the pixels a painter gives,
+// wherever it lands: inside, across each edge, or off the picture.
+TEST(CanvasText, KeptTextsWriteThePaintersPixelsAcrossTheEdges)
+{
+    const struct {
+        int x, y;
+    } places[] = {{10, 10}, {-7, 5}, {50, -6}, {45, 30}, {-200, 10}, {3, 100}};
+    for (const auto& at : places) {
+        Canvas c(60, 36, kGreen);
+        c.setFont(11, kBlue);
+        c.setBrush(kWhite, BrushStyle::Clear);
+        c.textOut(0, 0, "鎌倉市 Ag"); // the first writing keeps the text
+        c.clear(kGreen);
+        c.textOut(at.x, at.y, "鎌倉市 Ag");
+
+        QImage painted(60, 36, QImage::Format_RGB32);
+        painted.fill(QColor::fromRgb(toPixel(kGreen)));
+        QPainter p(&painted);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        QFont font(Canvas::mapFontFamily());
+        font.setPixelSize(fontPixels(11));
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+        font.setHintingPreference(QFont::PreferFullHinting);
+        p.setFont(font);
+        p.setPen(QColor::fromRgb(toPixel(kBlue)));
+        p.drawText(at.x, at.y + QFontMetrics(font).ascent(), QStringLiteral("鎌倉市 Ag"));
+        p.end();
+        EXPECT_EQ(c.image(), painted) << at.x << "," << at.y;
+        if (at.x == 10)
+            EXPECT_EQ(colorsIn(c), (std::set<Color>{kGreen, kBlue})); // the text is there
+    }
 }
 
 TEST(CanvasPixels, ReadOutsideReportsFailure)

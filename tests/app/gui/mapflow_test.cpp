@@ -2,6 +2,7 @@
 // selected, zoomed, moved, narrowed to a range and painted.
 #include "app/gui/topen.h"
 #include "app/gui/tkbtn.h"
+#include "app/gui/shellwindows.h"
 #include "app/gui/tprintsave.h"
 #include "common/gui/updown.h"
 #include "common/gui/messagebox.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include "support/dialogs.h"
 #include "support/mainwindowflow.h"
 #include "support/widgets.h"
@@ -49,7 +51,7 @@ protected:
     // What the user sees: the picture shown in the scroll box.
     QImage picture() const
     {
-        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     void clickRangeButton() { QTest::mouseClick(test::child<TTkBtn>(w, "TkBtn2"), Qt::LeftButton); }
 };
@@ -175,7 +177,7 @@ TEST_F(MapFlow, ScaleBarIsDraggedToANewPlaceWithItsBoxOverThePicture)
     const auto shownWithMarks = [&] { return w->findChild<QLabel*>(QStringLiteral("MapImage"))->grab().toImage(); };
     const QRgb rubber = qRgb(0x00, 0xFF, 0xFF); // cyan
     EXPECT_EQ(shownWithMarks().pixel(60 + bar.width / 2, 80), rubber);
-    EXPECT_EQ(picture(), before);
+    EXPECT_EQ(w->session.picture().image(), before);
     w->mapRelease(60, 80);
     EXPECT_NE(shownWithMarks().pixel(60 + bar.width / 2, 80), rubber);
     EXPECT_EQ(QPoint(w->session.decorations().scaleBar.x, w->session.decorations().scaleBar.y), QPoint(60, 80));
@@ -561,6 +563,54 @@ TEST_F(MapFlow, SettingsWindowFollowsTheMainWindowsChoices)
     EXPECT_EQ(checked("RadioGroup3"), 2);
     test::child<QCheckBox>(w, "CBTownName")->setChecked(false);
     EXPECT_FALSE(test::child<QCheckBox>(w->settingsWindow(), "CheckBox5")->isChecked());
+}
+
+// All Japan: more than 30 areas, so every drawing shows the please-wait notice.
+class AllJapanFlow : public test::MainWindowFlow {
+protected:
+    void SetUp() override
+    {
+        openMainWindow();
+        if (HasFatalFailure())
+            return;
+        for (int a = 1; a <= 52; ++a)
+            test::child<QCheckBox>(w->ken(), QStringLiteral("area%1").arg(a))->setChecked(true);
+        test::child<QPushButton>(w->ken(), "Button1")->click();
+        ASSERT_TRUE(w->session.mapShown());
+        ASSERT_TRUE(w->session.switches().pleaseWait);
+    }
+    QImage shown() const
+    {
+        return test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(AllJapanFlow, WheelNotchesDuringADrawingAreEachDrawnAndTheLastPictureMatchesTheView)
+{
+    QLabel* map = test::child<QLabel>(w, "MapImage");
+    std::vector<int> drawnAt;
+    QObject::connect(&w->session, &MapContext::drawn, w.get(),
+                     [&](const DrawResult& r) {
+                         if (r.drawn)
+                             drawnAt.push_back(w->session.view().magCount);
+                     });
+    // Three notches in, queued while the first one's drawing runs.
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at(100, 100);
+        QCoreApplication::postEvent(map, new QWheelEvent(at, map->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawnAt, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(w->session.view().magCount, 4);
+    EXPECT_EQ(test::child<TUpDown>(w, "UpDown1")->position(), 4);
+    EXPECT_EQ(test::child<QLabel>(w, "Label6")->text(), QStringLiteral("4.00"));
+    EXPECT_FALSE(w->processWindow()->isVisible());
+    // The picture shown is the one of ×4: drawing it again changes nothing.
+    const QImage last = shown();
+    EXPECT_EQ(last, w->session.picture().image());
+    w->session.setMagnification(4);
+    EXPECT_EQ(shown(), last);
 }
 
 TEST(FileFilter, DialogFilterFromDescriptionAndPatternPairs)

@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, MapImageShowsTheStartScreenWithTheDataDate)
     drawStartScreen(expected, window->session.display().BackColor, QDate(2021, 1, 1));
     EXPECT_EQ(window->session.picture().image(), expected.image());
     const QImage shown =
-        test::child<QLabel>(window, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        test::child<QLabel>(window, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, expected.image());
     EXPECT_EQ(test::child<QWidget>(window, "Panel1")->size(), QSize(600, 600));
     EXPECT_FALSE(test::child<QPushButton>(window, "Button4")->isEnabled()); // 画像保存

@@ -84,7 +84,7 @@ TEST_F(LabelFlow, LabelPlacedByDegreesIsOnTheMapAndInTheSavedPicture)
     const QPoint p = MapToPixel(w->session.view(), r.x, r.y);
     const QRect around(p.x() - 6, p.y() - 6, 90, 20);
     EXPECT_EQ(count(before, kDefaultLabelColor, around), 0);
-    const QPixmap shown = test::child<QLabel>(w, "MapImage")->pixmap();
+    const QPixmap shown = test::child<QLabel>(w, "MapImage")->grab();
     EXPECT_GT(count(shown.toImage(), kDefaultLabelColor, around), 20);
 
     // In the saved 1800-pixel picture, three times as far from the corner.

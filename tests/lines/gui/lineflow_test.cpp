@@ -52,7 +52,7 @@ protected:
     }
     QImage shown() const
     {
-        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     static long routePixels(const QImage& img)
     {

@@ -45,7 +45,7 @@ protected:
     }
     long kanaPixels() const
     {
-        const QImage img = test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage img = test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
         long n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)

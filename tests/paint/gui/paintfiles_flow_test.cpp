@@ -78,7 +78,7 @@ TEST_F(PaintFilesFlow, APaintFileReadInThePaintWindowShowsOnScreenAndInASavedPic
     EXPECT_EQ(w->session.paint().palette().colors[6], slot);
     EXPECT_EQ(w->session.picture().image().pixel(kamakura), toPixel(slot));
     EXPECT_EQ(
-        test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura),
+        test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(kamakura),
         toPixel(slot))
         << "the shown picture";
 

@@ -83,7 +83,7 @@ protected:
     std::string historyFile() const { return test::readFileBytes(programPath(kHistoryFileName)); }
     QImage picture() const
     {
-        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     QTemporaryDir folder;

@@ -55,7 +55,7 @@ protected:
     }
     QImage shown() const
     {
-        return test::child<QLabel>(w, "MapImage")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return test::child<QLabel>(w, "MapImage")->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     TPagesDlg* palette = nullptr;
