@@ -69,8 +69,12 @@ inline void placeBeside(QWidget* tool, const QWidget* main, int down = 0)
         tool->move(right.x(), y);
     else if (frame.left() - 4 - w >= free.left())
         tool->move(frame.left() - 4 - w, y);
+    else if (free.right() - frame.right() >= frame.left() - free.left())
+        // No room on either side: against the screen's edge on the roomier side, so as
+        // much of the map as can be stays in view.
+        tool->move(std::max(free.left(), free.right() + 1 - w), y);
     else
-        tool->move(frame.left(), std::max(free.top(), std::min(frame.bottom() + 4, free.bottom() - h)));
+        tool->move(free.left(), y);
 }
 
 } // namespace oboro

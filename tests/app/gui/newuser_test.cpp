@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -323,8 +324,9 @@ TEST_F(NewUser, LabelColoursOutOfRangeAreRefusedWithTheLine)
     }
 }
 
-// Every tool window opens beside the main window (to its right, else to its left, else
-// below it, as the screen has room), so the map stays in view.
+// Every tool window opens beside the main window (to its right, else to its left; where
+// neither side has room, against the screen's edge on the roomier side), so the map stays
+// in view.
 TEST_F(NewUser, ToolWindowsOpenBesideTheMap)
 {
     w->show();
@@ -344,8 +346,10 @@ TEST_F(NewUser, ToolWindowsOpenBesideTheMap)
         QWidget* tool = window(name);
         ASSERT_TRUE(tool && tool->isVisible());
         const QPoint at = tool->pos();
-        EXPECT_TRUE(at.x() == main.right() + 4 || at.x() + tool->frameGeometry().width() == main.left() - 4 ||
-                    at.x() == main.left())
+        const QRect free = w->screen()->availableGeometry();
+        const int width = tool->frameGeometry().width();
+        EXPECT_TRUE(at.x() == main.right() + 4 || at.x() + width == main.left() - 4 ||
+                    at.x() + width >= free.right() || at.x() == free.left())
             << at.x() << "," << at.y() << " beside " << main.left() << ".." << main.right();
         tool->hide();
     }
