@@ -214,21 +214,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     keisoku_ = new TKeisoku(this);
     about_ = new TAbout(this);
     howTo_ = new THowTo(this);
-    askUnsavedWork = [this](const Message& m) {
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(m.title), QString::fromStdString(m.text),
-                        QMessageBox::NoButton, this);
-        QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(QStringLiteral("破棄"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == save)
-            return UnsavedAnswer::Save;
-        if (box.clickedButton() == discard)
-            return UnsavedAnswer::Discard;
-        return UnsavedAnswer::Cancel;
-    };
+    askUnsavedWork = [this](const Message& m) { return askSaveDiscardCancel(this, m); };
 
     // The program date is the last-write date of the running program.
     session.setProgramDate(fileDateText(QCoreApplication::applicationFilePath()));

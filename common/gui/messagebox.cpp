@@ -1,6 +1,7 @@
 #include "common/gui/messagebox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace oboro {
 
@@ -64,6 +65,23 @@ bool MessageBoxSink::ask(const Message& m)
     Message q = m;
     q.icon = MessageIcon::Question;
     return showMessage(parent_, q);
+}
+
+UnsavedAnswer askSaveDiscardCancel(QWidget* parent, const Message& question)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(question.title), QString::fromStdString(question.text),
+                    QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("破棄"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedAnswer::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedAnswer::Discard;
+    return UnsavedAnswer::Cancel;
 }
 
 } // namespace oboro

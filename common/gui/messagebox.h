@@ -19,6 +19,11 @@ inline bool showMessage(QWidget* parent, std::string text, std::string title, Me
     return showMessage(parent, Message{std::move(text), std::move(title), icon});
 }
 
+// The answer to a question about work that would be lost: 保存, 破棄 or キャンセル.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+// Asks the question with 保存 (the default), 破棄 and キャンセル (also Esc and the close box).
+UnsavedAnswer askSaveDiscardCancel(QWidget* parent, const Message& question);
+
 // While set, every message goes to the interceptor instead of a box; its return value
 // answers questions.
 void setMessageInterceptor(std::function<bool(const Message&)> interceptor);

@@ -84,19 +84,7 @@ TLineAdd::TLineAdd(LineController& lines, MapContext& map, MessageBoxSink& dialo
             return std::nullopt;
         return static_cast<Color>(c.red() | (c.green() << 8) | (c.blue() << 16));
     };
-    askUnsaved = [this](const Message& m) {
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(m.title), QString::fromStdString(m.text),
-                        QMessageBox::NoButton, this);
-        QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(QStringLiteral("破棄"), QMessageBox::DestructiveRole);
-        box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() == save)
-            return UnsavedAnswer::Save;
-        if (box.clickedButton() == discard)
-            return UnsavedAnswer::Discard;
-        return UnsavedAnswer::Cancel;
-    };
+    askUnsaved = [this](const Message& m) { return askSaveDiscardCancel(this, m); };
 
     // ---- the edited line
     Button2 = button(this, "Button2", QStringLiteral("新規作成"), QStringLiteral("新規に地図線データ作成"));

@@ -27,9 +27,6 @@ class LineController;
 class MapContext;
 class TUpDown;
 
-// The answer to the question about an unsaved edited line.
-enum class UnsavedAnswer { Save, Discard, Cancel };
-
 inline constexpr const char* kLineFileFilter = "追加線ファイル(*.adl)|*.adl|すべて(*.*)|*.*";
 inline constexpr const char* kDisplayFileFilter = "地図線ファイル(*.adl)|*.adl|すべて(*.*)|*.*";
 
