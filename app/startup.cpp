@@ -72,7 +72,9 @@ std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate)
                       dataDate->month(), dataDate->day());
         texts.push_back({143, 480, buf});
     } else {
-        texts.push_back({143, 480, "行政区界データ（mapdata フォルダの地図ファイル）が見つかりません"});
+        // Two lines from the left edge: the whole message fits the 600-pixel screen.
+        texts.push_back({20, 480, "行政区界データ（mapdata フォルダの地図ファイル）が見つかりません"});
+        texts.push_back({20, 500, "地図データのあるフォルダを oboro --folder フォルダ で指定してください"});
     }
     return texts;
 }
@@ -86,6 +88,15 @@ void drawStartScreen(Canvas& canvas, Color background, const std::optional<QDate
     canvas.setFont(kStartTextSize, kStartTextColor);
     for (const StartText& t : startScreenTexts(dataDate))
         canvas.textOut(t.x, t.y, t.text);
+}
+
+Message missingMapDataMessage(const QString& folder)
+{
+    const std::string where = QDir(folder).filePath(QStringLiteral("mapdata")).toStdString();
+    return Message{"地図データが見つかりません。\n" + where +
+                       " に地図ファイル（01.MAP など）がありません。\n"
+                       "地図データのあるフォルダを oboro --folder フォルダ で指定してください。",
+                   "地図データがありません", MessageIcon::Exclamation};
 }
 
 } // namespace oboro

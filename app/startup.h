@@ -2,6 +2,7 @@
 // Window-free pieces of the program start: the data date of the map files, the
 // program date, and the start screen drawn into the map picture before any map.
 #include "common/canvas.h"
+#include "common/messages.h"
 
 #include <QDate>
 #include <QString>
@@ -51,6 +52,9 @@ struct StartText {
 // The texts of the start screen: fourteen fixed texts and the data date line (or, when
 // no map file was found, a line saying so).
 std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate);
+// The one message of a start without map data: where the program looked and how to name
+// another folder (instead of a message for each list the data folder should hold).
+Message missingMapDataMessage(const QString& folder);
 
 // Sizes the picture 1800 × 1800 filled with the background colour, then 600 × 600, and
 // writes the start screen texts on it.

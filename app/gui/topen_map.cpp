@@ -8,6 +8,7 @@
 #include "app/gui/topen.h"
 #include "app/gui/tprintsave.h"
 #include "app/exitsequence.h"
+#include "app/startup.h"
 #include "common/gui/updown.h"
 #include "mapdata/namelists.h"
 #include "view/imageexport.h"
@@ -332,8 +333,12 @@ void TOpen::buildMapTools()
         return dialog.selectedFiles().front();
     };
 
-    // The designated-city and duplicate-name lists, read once.
-    session.readNameLists();
+    // The designated-city and duplicate-name lists, read once. Without map data one
+    // message says where the program looked, instead of one for each missing list.
+    if (dataDate)
+        session.readNameLists();
+    else
+        dialogs().show(missingMapDataMessage(programFolder()));
     session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
     refreshControls();

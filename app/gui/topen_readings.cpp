@@ -17,7 +17,8 @@ void TOpen::buildReadingsWindows()
 {
     yomi_ = new TYomi(session.readings(), session, this);
     yomiList_ = new TYomiList(session.readings(), session, this);
-    session.readings().load(programPath(kReadingsFileName));
+    if (dataDate) // without map data the start has said so once
+        session.readings().load(programPath(kReadingsFileName));
 
     connect(yomi_, &TYomi::nameListRequested, this, [this] {
         if (!yomiList_->isVisible())

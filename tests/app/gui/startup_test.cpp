@@ -83,9 +83,16 @@ TEST(StartScreen, DateLineNamesTheDataDateOrSaysTheDataIsMissing)
     EXPECT_EQ(withDate.back().x, 143);
     EXPECT_EQ(withDate.back().y, 480);
     const auto without = startScreenTexts(std::nullopt);
-    ASSERT_EQ(without.size(), 15u);
-    EXPECT_EQ(without.back().text.find("最終更新日"), std::string::npos);
-    EXPECT_NE(without.back().text.find("見つかりません"), std::string::npos);
+    ASSERT_EQ(without.size(), 16u);
+    EXPECT_EQ(without[14].text, "行政区界データ（mapdata フォルダの地図ファイル）が見つかりません");
+    EXPECT_EQ(without[15].text, "地図データのあるフォルダを oboro --folder フォルダ で指定してください");
+    // Every line fits the 600-pixel start screen.
+    Canvas::installFontSubstitutions();
+    Canvas probe(1, 1);
+    probe.setFont(kStartTextSize, kStartTextColor);
+    for (const auto* texts : {&withDate, &without})
+        for (const StartText& t : *texts)
+            EXPECT_LE(t.x + probe.textWidth(t.text), 600) << t.text;
 }
 
 TEST(StartScreen, PictureHoldsOnlyTheGreenTextsOnTheBackground)

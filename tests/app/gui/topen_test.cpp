@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -351,6 +352,24 @@ TEST_F(MainWindowTest, StartUpOpensTheLogFileInTheProgramFolder)
     EXPECT_TRUE(DiagnosticLog::instance().isOpen());
     EXPECT_TRUE(QFile::exists(folder.path() + "/OboroLog.txt"));
     EXPECT_FALSE(window->session.store().programDate.empty());
+}
+
+// Started on a folder without map data: one message says where the program looked and
+// how to name another folder, rather than one for each list the data folder should hold.
+TEST(MainWindowWithoutData, OneMessageNamesTheFolderAndTheOption)
+{
+    Canvas::installFontSubstitutions();
+    QTemporaryDir empty;
+    setProgramFolder(empty.path());
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    {
+        TOpen window(nullptr, dialogs);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0], missingMapDataMessage(empty.path()));
+        EXPECT_NE(dialogs->shown[0].text.find(QDir(empty.path()).filePath("mapdata").toStdString()), std::string::npos);
+        EXPECT_NE(dialogs->shown[0].text.find("oboro --folder"), std::string::npos);
+    }
+    DiagnosticLog::instance().close();
 }
 
 TEST_F(MainWindowTest, FailedLoadKeepsTheCurrentMapAndState)
