@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -66,20 +67,33 @@ struct CodeInfo {
     std::string code6, name, ruby;
 };
 
-// Readings and six-digit codes by five-digit code ("01100"), prefectures by two digits.
-bool readReadings(const std::string& path, std::map<std::string, CodeInfo>& out, std::string& error)
+// A readings file read as JSON: the document, or none with the error told (the file named,
+// what it should be).
+std::optional<QJsonDocument> readReadingsJson(const std::string& path, const char* shouldBe,
+                                              bool (*fits)(const QJsonDocument&), std::string& error)
 {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) {
         error = "読みがなファイル " + path + " を開けません";
-        return false;
+        return std::nullopt;
     }
     QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
-    if (doc.isNull() || !doc.isArray()) {
-        error = "読みがなファイル " + path + " は市区町村コードの JSON 配列ではありません: " + pe.errorString().toStdString();
-        return false;
+    QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    if (doc.isNull() || !fits(doc)) {
+        error = "読みがなファイル " + path + " は" + shouldBe + "ではありません: " + pe.errorString().toStdString();
+        return std::nullopt;
     }
+    return doc;
+}
+
+// Readings and six-digit codes by five-digit code ("01100"), prefectures by two digits.
+bool readReadings(const std::string& path, std::map<std::string, CodeInfo>& out, std::string& error)
+{
+    const std::optional<QJsonDocument> read = readReadingsJson(
+        path, "市区町村コードの JSON 配列", [](const QJsonDocument& d) { return d.isArray(); }, error);
+    if (!read)
+        return false;
+    const QJsonDocument& doc = *read;
     auto add = [&](const QJsonObject& o, int digits) {
         const std::string code = o.value("code").toString().toStdString();
         if (code.size() == 6)
@@ -117,17 +131,12 @@ std::string hiraganaOf(const QString& katakana)
 // code list for a city. A reading that cannot be cut so stays as it was.
 bool takeKanaList(const std::string& path, std::map<std::string, CodeInfo>& codes, int& taken, std::string& error)
 {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = "読みがなファイル " + path + " を開けません";
+    const std::optional<QJsonDocument> read = readReadingsJson(
+        path, "市区町村コードとカナの JSON", [](const QJsonDocument& d) { return d.object().value("city").isObject(); },
+        error);
+    if (!read)
         return false;
-    }
-    QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
-    if (doc.isNull() || !doc.object().value("city").isObject()) {
-        error = "読みがなファイル " + path + " は市区町村コードとカナの JSON ではありません: " + pe.errorString().toStdString();
-        return false;
-    }
+    const QJsonDocument& doc = *read;
     const QJsonObject list = doc.object().value("city").toObject();
     for (auto it = list.begin(); it != list.end(); ++it) {
         const std::string code5 = it.key().toStdString();
