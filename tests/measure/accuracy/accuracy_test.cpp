@@ -210,6 +210,17 @@ std::vector<int> prefectures()
 }
 
 // The area codes whose map file a prefecture's build writes.
+// The map files of one prefecture's N03 file, built into folder, which becomes the
+// program folder.
+void buildPrefecture(const QString& input, const QString& folder)
+{
+    QProcess build;
+    build.start(QStringLiteral(MKMAPDATA_EXE), {QStringLiteral("--out"), folder, input});
+    ASSERT_TRUE(build.waitForFinished(120000));
+    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
+    setProgramFolder(folder);
+}
+
 std::vector<int> builtAreas(const QString& mapdata)
 {
     std::vector<int> areas;
@@ -340,11 +351,7 @@ TEST(MeasureAccuracy, PixelCountedAreasOfRealMunicipalities)
     for (int pref : prefectures()) {
         const QString input = shared + QStringLiteral("/s0010-N03-21_%1_210101.json").arg(pref, 2, 10, QLatin1Char('0'));
         QTemporaryDir folder;
-        QProcess build;
-        build.start(QStringLiteral(MKMAPDATA_EXE), {QStringLiteral("--out"), folder.path(), input});
-        ASSERT_TRUE(build.waitForFinished(120000));
-        ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
-        setProgramFolder(folder.path());
+        ASSERT_NO_FATAL_FAILURE(buildPrefecture(input, folder.path()));
         const std::vector<Part> parts = readParts(input);
         ASSERT_FALSE(parts.empty()) << pref;
         for (int area : builtAreas(folder.path() + "/mapdata")) {
@@ -531,11 +538,7 @@ TEST(MeasureAccuracy, WholeMunicipalitiesAsTheUserMeetsThem)
     for (int pref : prefectures()) {
         const QString input = shared + QStringLiteral("/s0010-N03-21_%1_210101.json").arg(pref, 2, 10, QLatin1Char('0'));
         QTemporaryDir folder;
-        QProcess build;
-        build.start(QStringLiteral(MKMAPDATA_EXE), {QStringLiteral("--out"), folder.path(), input});
-        ASSERT_TRUE(build.waitForFinished(120000));
-        ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
-        setProgramFolder(folder.path());
+        ASSERT_NO_FATAL_FAILURE(buildPrefecture(input, folder.path()));
         const std::vector<Part> parts = readParts(input);
         std::map<std::string, double> wholeKm2;
         for (const Part& p : parts)
