@@ -71,8 +71,6 @@ std::vector<std::string> MapSession::workKinds() const
     return kinds;
 }
 
-bool MapSession::hasWork() const { return !workKinds().empty(); }
-
 // ----------------------------------------------------------------------------- switches
 
 bool MapSession::switchOutsideRules(Switch s, bool on)

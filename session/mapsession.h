@@ -132,8 +132,7 @@ public:
     // lines. It is unsaved unless the state is what the last saved or loaded work file
     // holds (workSaved()): undoing back to the saved state leaves nothing to lose, and the
     // files of one feature (a paint or label file, say) hold only part of it.
-    bool hasWork() const;
-    bool hasUnsavedWork() const { return hasWork() && !workSaved(); }
+    bool hasUnsavedWork() const { return !workKinds().empty() && !workSaved(); }
     // The kinds of work on the map, in Japanese (ペイント, ラベル, …), for a question.
     std::vector<std::string> workKinds() const;
     // ---- work files

@@ -149,7 +149,7 @@ TEST_F(CloseBox, WorkSavedInAWorkFileAsksNothingMore)
     w->chooseWorkFileToSave = [this](const QString&) -> std::optional<QString> { return file("saved.obr"); };
     ASSERT_TRUE(w->saveWorkFile());
     EXPECT_FALSE(w->session.hasUnsavedWork());
-    EXPECT_TRUE(w->session.hasWork());
+    EXPECT_EQ(w->session.workKinds(), std::vector<std::string>{"ペイント"});
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(workQuestions.empty());
     EXPECT_TRUE(exitAsked());
