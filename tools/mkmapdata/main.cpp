@@ -1,6 +1,6 @@
 // mkmapdata --out DIR [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
 //           [--date YYYY/MM/DD] [--note TEXT]... [--credit TEXT] [--terms TEXT]
-//           [--readings-source TEXT] [--kana-source TEXT] INPUT
+//           [--readings-source TEXT] [--kana-source TEXT] [--mountains CSV] [--islands CSV] INPUT
 // Builds a program folder of map data from municipality or prefecture polygons.
 #include "mkmapdata.h"
 
@@ -32,7 +32,9 @@ static int usage()
                  "  --credit 地図に描く出典 (既定: 市区町村データでは国土数値情報の出典、空で無し)\n"
                  "  --terms  SOURCE.txt に書く利用条件 (既定: 市区町村データでは国土数値情報の規約)\n"
                  "  --readings-source  SOURCE.txt に書く読みがなの出典とライセンス\n"
-                 "  --kana-source  SOURCE.txt に書くカナの一覧の出典とライセンス\n");
+                 "  --kana-source  SOURCE.txt に書くカナの一覧の出典とライセンス\n"
+                 "  --mountains  山の一覧 JapanMountain.csv (名前,かな,緯度,経度,標高): Mountain/NN地域名山.txt\n"
+                 "  --islands    地名集日本 gazetteer-2007.csv の島 (Island): Islands/NN地域名島.lbl\n");
     return 2;
 }
 
@@ -67,6 +69,10 @@ int main(int argc, char** argv)
             if (!v) return usage();
             opt.fill = std::atof(v);
             if (!(opt.fill > 0 && opt.fill <= 1)) return usage();
+        } else if (a == "--mountains" || a == "--islands") {
+            const char* v = value();
+            if (!v) return usage();
+            (a == "--mountains" ? opt.mountains : opt.islands) = v;
         } else if (a == "--date") {
             const char* v = value();
             const std::optional<QDate> d = v ? oboro::parseReferenceDate(v) : std::nullopt;

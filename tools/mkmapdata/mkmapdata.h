@@ -42,6 +42,10 @@ struct BuildOptions {
     std::optional<std::string> credit;
     std::optional<std::string> terms;
     std::string readingsSource; // where the readings come from and their licence, for SOURCE.txt
+    // The mountain list (名前,かな,緯度,経度,標高, world datum) and the gazetteer (its
+    // Island entries) that the mountain and island files are made of; either may be empty.
+    std::string mountains;
+    std::string islands;
 };
 
 // The reference date carried by a file name of the national data ("N03-21_210101…",
@@ -126,6 +130,17 @@ bool buildModel(const BuildOptions& options, MapModel& model, std::string& error
 // Writes the whole program folder (into a temporary folder renamed at the end).
 bool writeModel(const BuildOptions& options, const MapModel& model, std::string& error,
                 std::vector<std::string>* written = nullptr);
+
+// The mountain files (Mountain/NN<area>山.txt) and island name files
+// (Islands/NN<area>島.lbl) of the options' lists: each peak and island under the area
+// whose land holds it, or the nearest land's area (then named in notes, an island within
+// 2 km moved onto that coast). notes also counts the files' entries.
+struct AreaFile {
+    std::string rel;                // path below mapdata/
+    std::vector<std::string> lines;
+};
+bool mountainAndIslandFiles(const BuildOptions& options, const MapModel& model, std::vector<AreaFile>& files,
+                            std::vector<std::string>& notes, std::string& error);
 
 // Area name of a code (1..52), as the program's area table has it.
 std::string areaName(int area);

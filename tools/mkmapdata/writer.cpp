@@ -542,6 +542,21 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
     if (!put("Office/都道府県庁.csv", prefOffices))
         return fail();
 
+    // Mountains and islands, when their lists are given.
+    {
+        std::vector<AreaFile> areaFiles;
+        std::vector<std::string> notes;
+        fs::create_directories(tmp / "Mountain", ec);
+        fs::create_directories(tmp / "Islands", ec);
+        if (!mountainAndIslandFiles(options, model, areaFiles, notes, error))
+            return fail();
+        for (const AreaFile& f : areaFiles)
+            if (!put(f.rel, f.lines))
+                return fail();
+        for (const std::string& n : notes)
+            std::fprintf(stderr, "mkmapdata: %s\n", n.c_str());
+    }
+
     // Source, date, credit and processing, for the program and whoever reads the folder.
     if (!put("SOURCE.txt", sourceLines(options, model)))
         return fail();
