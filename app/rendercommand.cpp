@@ -42,6 +42,7 @@ constexpr RenderOptionSpec kRenderOptions[] = {
     {"--circle", true},  {"--marks", true},      {"--legend", true},  {"--lines", true},
     {"--labels", true},  {"--paint", true},      {"--data", true},    {"--classes", true},
     {"--class-method", true}, {"--folder", true}, {"--out", true}, {"--work", true},
+    {"--mountains", false}, {"--islands", false},
 };
 
 const RenderOptionSpec* renderOption(const QString& name)
@@ -102,6 +103,7 @@ std::string renderUsage()
            "                    [--paint ファイル.pnt] [--data ファイル.csv [--classes 2～8] [--class-method equal|quantile]]\n"
            "                    [--lines 地図線ファイル.adl]...\n"
            "                    [--labels ラベル.lbl]...\n"
+           "                    [--mountains] [--islands]\n"
            "                    [--folder フォルダ] --out 地図.png|.jpg|.bmp\n"
            "  --areas        描く地域の番号 (1～52) をコンマで区切って指定\n"
            "  --work         作業ファイル (.obr) の地図を画面と同じに描く (--areas の代わり)\n"
@@ -122,6 +124,8 @@ std::string renderUsage()
            "  --class-method 階級の分け方: equal (等間隔, 既定) か quantile (分位数)\n"
            "  --lines        地図線ファイル (.adl) を描く (何度でも指定可)\n"
            "  --labels       ラベルファイル (.lbl) のラベルを描く (何度でも指定可)\n"
+           "  --mountains    山名を描く (Mapdata/Mountain の山名ファイルから)\n"
+           "  --islands      島名を描く (Mapdata/Islands の島名ファイルから)\n"
            "  --folder       地図データのあるプログラムフォルダ (既定は現在のフォルダ)\n"
            "  --out          出力ファイル (拡張子で PNG, JPEG, BMP を選ぶ)";
 }
@@ -196,6 +200,10 @@ RenderArguments parseRenderArguments(const QStringList& args)
             o.tokyoDatum = true;
         } else if (name == QLatin1String("--no-names")) {
             o.noNames = true;
+        } else if (name == QLatin1String("--mountains")) {
+            o.mountains = true;
+        } else if (name == QLatin1String("--islands")) {
+            o.islands = true;
         } else if (name == QLatin1String("--circle")) {
             std::string why;
             const std::optional<CircleRequest> circle = parseCircleRequest(value, why);

@@ -54,6 +54,8 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
             session.setSwitch(Switch::DuplicateNames, false);
             session.setDisplayFlag(&DisplayState::cityNames, false);
         }
+        session.setDisplayFlag(&DisplayState::mountainNames, options.mountains);
+        session.setDisplayFlag(&DisplayState::islandNames, options.islands);
     });
     if (!legendRead)
         return std::nullopt; // the file's fault has been told

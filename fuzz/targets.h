@@ -11,6 +11,7 @@
 #include "mapdata/loader.h"
 #include "mapdata/namelists.h"
 #include "mapdata/rawtext.h"
+#include "mountains/mountainfile.h"
 #include "names/readings.h"
 #include "paint/legend.h"
 #include "paint/datapaint.h"
@@ -409,6 +410,41 @@ inline void workFileInput(const uint8_t* data, size_t size)
     }
     const WorkFileRead again = parseWorkFile(out.bytes, "work.obr");
     check(again.file && workFileLines(*again.file) == workFileLines(f));
+}
+
+// A mountain file: every record read has a name and a position in Japan's range, every
+// problem names the file and a line; the records written back read back the same.
+inline void mountainFileInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const MountainFileRead read = parseMountainFile(bytes, "mountain.txt");
+    for (const std::string& p : read.problems)
+        check(p.find("mountain.txt") != std::string::npos);
+    std::string again = "1\n2\n3\n4\n";
+    bool rewritable = true; // each line written back fits and keeps its line end
+    for (const MountainRecord& m : read.records) {
+        check(!m.name.empty() && !m.reading.empty());
+        check(m.latitude >= 20.0 && m.latitude <= 50.0 && m.longitude >= 120.0 && m.longitude <= 160.0);
+        const MapUnits u = mountainMapUnits(m.latitude, m.longitude);
+        check(u.x >= -30000 && u.x <= 400000 && u.y >= -90000 && u.y <= 400000);
+        const std::string lines[3] = {m.reading, m.name + ",," + m.height + "," + formatDegreesMinutesSeconds(m.latitude),
+                                      formatDegreesMinutesSeconds(m.longitude)};
+        for (const std::string& l : lines) {
+            rewritable = rewritable && sjisLength(l) + 1 <= kMountainLineBytes && l.find('\r') == std::string::npos;
+            again += l + "\n";
+        }
+    }
+    const std::optional<std::string> sjis = utf8ToSjis(again);
+    if (!sjis || !rewritable)
+        return;
+    const MountainFileRead back = parseMountainFile(*sjis, "mountain.txt");
+    check(back.records.size() == read.records.size());
+    for (size_t i = 0; i < back.records.size() && i < read.records.size(); ++i) {
+        const MountainRecord& a = read.records[i];
+        const MountainRecord& b = back.records[i];
+        check(a.reading == b.reading && a.name == b.name && a.height == b.height);
+        check(std::abs(a.latitude - b.latitude) < 1e-9 && std::abs(a.longitude - b.longitude) < 1e-9);
+    }
 }
 
 } // namespace oboro::fuzz

@@ -49,6 +49,8 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
         emit viewChanged();
     });
     hooks_.searchPaint = search_.paintLayer();
+    hooks_.islands = mountains_.islandLayer();
+    hooks_.mountains = mountains_.mountainLayer();
 }
 
 MapSession::~MapSession() = default;
@@ -151,6 +153,7 @@ void MapSession::prepareNewSelection()
     discardOverlays();
     labels_.closeWindow();
     legend_.forgetFile();
+    mountains_.clearHighlight(false);
     useMapTool(MouseToolId::Navigate);
     clearMarks();
     rangeRefused_ = false;
@@ -241,6 +244,7 @@ bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBord
     display_.preMergerBordersDotted = false;
     paint_.clearRecords();
     applyRules(Switch::SearchPaint, false);
+    mountains_.prepare(areas);
     switches_.drawingEnabled = true;
     redraw();
     mapShown_ = true;

@@ -15,6 +15,7 @@
 #include "mapdata/store.h"
 #include "measure/circlecontroller.h"
 #include "measure/measurecontroller.h"
+#include "mountains/mountaincontroller.h"
 #include "names/readingscontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
@@ -126,6 +127,8 @@ public:
     const MeasureController& measure() const { return measure_; }
     CircleController& circles() { return circles_; }
     const CircleController& circles() const { return circles_; }
+    MountainController& mountains() { return mountains_; }
+    const MountainController& mountains() const { return mountains_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -220,6 +223,7 @@ private:
     CircleController circles_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
+    MountainController mountains_{*this};
     bool drawing_ = false;
     RailwaySwitches railways_;
     std::string workFilePath_;

@@ -63,8 +63,7 @@ TSettei::TSettei(MapContext& map, QWidget* parent)
     connectBehaviour();
     // The controls of tools that are not part of this build: shown, but disabled.
     for (QWidget* w : std::initializer_list<QWidget*>{CBKenName, CBKenOffice, CBRail, CBStation, CBMainEki, CBRailExp,
-                                                      CBMountain, CBMtHeight, CBMtYomi, CBIslands, CBOffice,
-                                                      CBOfficeName, Button13, Button15, Button19})
+                                                      CBOffice, CBOfficeName, Button13, Button15, Button19})
         w->setEnabled(false);
     showDisplay();
     showSwitches();
@@ -507,6 +506,7 @@ void TSettei::connectBehaviour()
     });
     connect(Button14, &QPushButton::clicked, this, &TSettei::distanceCirclesRequested);
     connect(Button20, &QPushButton::clicked, this, &TSettei::townNameListRequested);
+    connect(Button19, &QPushButton::clicked, this, &TSettei::mountainSearchRequested);
 }
 
 void TSettei::choose(Switch s, bool on)
@@ -562,6 +562,9 @@ void TSettei::updateEnables()
     CBLakeDot->setEnabled(thin);
     CBNTownDot->setEnabled(thin && CheckBox11->isChecked());
     CBKuDot->setEnabled(thin && CBKu->isChecked());
+    // 高さ and 読み of the mountain names only with 山名.
+    CBMtHeight->setEnabled(CBMountain->isChecked());
+    CBMtYomi->setEnabled(CBMountain->isChecked());
 }
 
 void TSettei::showDisplay()

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs,
                                            Target{"datapaint", fuzz::dataPaintInput},
                                            Target{"linefile", fuzz::lineFileInput},
                                            Target{"labelfile", fuzz::labelFileInput},
-                                           Target{"workfile", fuzz::workFileInput}),
+                                           Target{"workfile", fuzz::workFileInput},
+                                           Target{"mountainfile", fuzz::mountainFileInput}),
                          [](const ::testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 } // namespace

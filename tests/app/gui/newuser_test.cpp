@@ -233,7 +233,7 @@ TEST_F(NewUser, ControlsOfToolsNotBuiltAreDisabled)
         {"TKen", "Button5"},       // 山島検索
         {"TSettei", "Button19"},   // 山島検索
         {"TSettei", "Button15"},   // 文字特性
-        {"TSettei", "CBIslands"},  {"TSettei", "CBMountain"}, {"TSettei", "CBKenName"},
+        {"TSettei", "CBKenName"},
         {"TSettei", "CBKenOffice"}, {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
         {"TSettei", "CBMainEki"},  {"TSettei", "CBRailExp"},
     };
