@@ -228,6 +228,7 @@ TOpen::TOpen(QWidget* parent, std::shared_ptr<MessageBoxSink> dialogs)
     connectControls();
     buildMapTools();
     buildLegendWindow();
+    buildMountainSearch();
     buildKeyboard();
     placeToolWindowsBeside();
     controlsBuilt_ = true; // from here on the lookups by name are kept

@@ -302,6 +302,7 @@ private:
     void buildSymbolTools();
     QCursor stampCursor() const;
     void buildLegendWindow();
+    void buildMountainSearch(); // 山名・島名検索 (topen_mountains.cpp)
     void rangeTimerFired();
     bool settleMapLineForExit();
     // What the map's mouse tools ask of the window.
@@ -331,6 +332,7 @@ private:
     TKen* ken_ = nullptr;
     TMapPaint* paint_ = nullptr;
     TSettei* settei_ = nullptr;
+    class TSearch* mountainSearch_ = nullptr;
     TDataCheck* dataCheck_ = nullptr;
     QTimer* rangeTimer_ = nullptr;
     QTimer* pathTimer_ = nullptr;  // 概算: the path samples the pointer

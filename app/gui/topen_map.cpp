@@ -368,6 +368,7 @@ void TOpen::applyConfig()
     d.DoColor = config.DoColor;
     d.FunColor = config.FunColor;
     session.setDisplay(d);
+    session.mountains().setSelectColor(config.SelectColor);
     session.search().restoreHistoryOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
 }
 
@@ -391,6 +392,7 @@ ConfigValues TOpen::currentConfig() const
     c.KuColor = display.KuColor;
     c.DoColor = display.DoColor;
     c.FunColor = display.FunColor;
+    c.SelectColor = session.mountains().selectColor();
     c.TimeOrder = session.search().history().order() == HistoryOrder::Time ? 1 : 0;
     return c;
 }

@@ -105,8 +105,6 @@ TKen::TKen(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHin
     connect(Button3, &QPushButton::clicked, this, &TKen::clearAll);
     connect(Button4, &QPushButton::clicked, this, &TKen::selectAll);
     connect(Button5, &QPushButton::clicked, this, &TKen::mountainSearchRequested);
-    // The mountain and island search is not part of this build: shown, but disabled.
-    Button5->setEnabled(false);
     connect(CBNameList, &QPushButton::clicked, this, &TKen::nameList);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -148,6 +146,14 @@ void TKen::selectAll()
     areaBoxes_[50]->setChecked(true);
     areaBoxes_[51]->setChecked(true);
     emit allAreasChosen();
+}
+
+bool TKen::confirmOnly(int area)
+{
+    clearAll();
+    if (area >= 1 && area < static_cast<int>(areaBoxes_.size()) && areaBoxes_[area])
+        areaBoxes_[area]->setChecked(true);
+    return confirm();
 }
 
 void TKen::clearAll()

@@ -26,6 +26,9 @@ public:
     // The confirm step ("決　定"): the one entry point for loading a new set of areas.
     // Callers set the check boxes first. Returns false (and says why) when none is checked.
     bool confirm();
+    // クリア, the box of one area checked (none for 0), and 決　定 (the mountain and
+    // island search showing a hit).
+    bool confirmOnly(int area);
 
     int firstAreaCode() const { return firstAreaCode_; }
     bool selectionConfirmed() const { return selectionConfirmed_; }

@@ -63,7 +63,7 @@ TSettei::TSettei(MapContext& map, QWidget* parent)
     connectBehaviour();
     // The controls of tools that are not part of this build: shown, but disabled.
     for (QWidget* w : std::initializer_list<QWidget*>{CBKenName, CBKenOffice, CBRail, CBStation, CBMainEki, CBRailExp,
-                                                      CBOffice, CBOfficeName, Button13, Button15, Button19})
+                                                      CBOffice, CBOfficeName, Button13, Button15})
         w->setEnabled(false);
     showDisplay();
     showSwitches();

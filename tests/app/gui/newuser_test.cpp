@@ -230,8 +230,6 @@ TEST_F(NewUser, ControlsOfToolsNotBuiltAreDisabled)
         const char* control;
     };
     const Case cases[] = {
-        {"TKen", "Button5"},       // 山島検索
-        {"TSettei", "Button19"},   // 山島検索
         {"TSettei", "Button15"},   // 文字特性
         {"TSettei", "CBKenName"},
         {"TSettei", "CBKenOffice"}, {"TSettei", "CBRail"},    {"TSettei", "CBStation"},

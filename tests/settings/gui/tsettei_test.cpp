@@ -102,7 +102,7 @@ TEST_F(TSetteiTest, ControlsOfToolsNotBuiltAreShownDisabled)
     for (const char* name : {"CBKenName", "CBKenOffice", "CBRail", "CBStation", "CBMainEki", "CBRailExp", "CBOffice",
                              "CBOfficeName"})
         EXPECT_FALSE(w(name)->isEnabled()) << name;
-    for (const char* name : {"Button13", "Button15", "Button19"})
+    for (const char* name : {"Button13", "Button15"})
         EXPECT_FALSE(w<QPushButton>(name)->isEnabled()) << name;
 }
 
