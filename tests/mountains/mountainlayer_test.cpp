@@ -217,3 +217,25 @@ TEST(MountainLayers, HeadlessRenderDrawsMountainsAndIslandsWhenAsked)
     EXPECT_TRUE(a.options->mountains);
     EXPECT_FALSE(a.options->islands);
 }
+
+TEST(MountainLayers, ReadingAndNameBothMatchingGiveTwoRowsIslandsNoHeight)
+{
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    test::writeSjisFile(dir.path(), "mapdata/Mountain/15長野県山.txt",
+                        "h\nh\nh\nh\nあさま\nあさま,,2568,36°24′23″\n138°31′23″\n"
+                        "あさまやま\n浅間山,,2568,36°24′23″\n138°31′23″\n");
+    test::writeSjisFile(dir.path(), "mapdata/Islands/41長崎県島.lbl", "○,69226,128825,あさま島,8,0\n");
+    CollectingSink sink;
+    MapSession session{sink};
+    MountainController& m = session.mountains();
+    m.search("あさま", true);
+    ASSERT_EQ(m.hits().size(), 2u);
+    EXPECT_EQ(m.hits()[0], m.hits()[1]);
+    EXPECT_EQ(m.resultText(), "2 個みつかりました");
+    m.search("あさま", false);
+    ASSERT_EQ(m.hits().size(), 4u); // twice the first, the second by reading, the island
+    EXPECT_EQ(m.hits()[3], (MountainHit{41, "長崎県", "あさま島", "", ""}));
+    EXPECT_TRUE(m.hits()[3].island());
+    EXPECT_TRUE(sink.messages.empty());
+}
