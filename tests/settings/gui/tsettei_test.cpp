@@ -349,6 +349,18 @@ TEST_F(TSetteiTest, EnableRulesFollowTheSwitchesAsTheyWillBe)
     EXPECT_FALSE(w("CBKuName")->isChecked());
     EXPECT_FALSE(session.display().wardNames);
     EXPECT_FALSE(w("CBKuDot")->isEnabled());
+
+    // 高さ and 読み of the mountain names only with 山名; each box sets its item at once.
+    EXPECT_FALSE(w("CBMtHeight")->isEnabled() || w("CBMtYomi")->isEnabled());
+    w("CBMountain")->setChecked(true);
+    EXPECT_TRUE(session.display().mountainNames);
+    EXPECT_TRUE(w("CBMtHeight")->isEnabled() && w("CBMtYomi")->isEnabled());
+    w("CBMtHeight")->setChecked(true);
+    EXPECT_TRUE(session.display().mountainHeights);
+    w("CBMountain")->setChecked(false);
+    EXPECT_FALSE(w("CBMtHeight")->isEnabled() || w("CBMtYomi")->isEnabled());
+    w("CBIslands")->setChecked(true);
+    EXPECT_TRUE(session.display().islandNames);
 }
 
 TEST_F(TSetteiTest, StandardRestoresColoursAndSizesWithoutDrawing)
