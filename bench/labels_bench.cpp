@@ -1,7 +1,7 @@
 // The label layer over all Japan at 1800 × 1800 with 20000 labels (names of the data
 // in turn, spread over the land): the layer drawn on top of the finished map, once its
-// texts are rendered (every redraw after the first) and from a cold start.
-// Goal: a redraw of the labels within one 60 Hz frame (16 ms) on top of the map.
+// texts are rendered (every redraw after the first) and from a cold start (the first
+// display). Goals: the first display within 150 ms, a redraw within 8 ms on top of the map.
 //   build/bench/oboro_bench --benchmark_filter=Labels
 #include "session/mapsession.h"
 #include "bench/japansession.h"
@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
 #include <benchmark/benchmark.h>
 
 using namespace oboro;
@@ -63,6 +64,9 @@ LabelledJapan& japan()
     return j;
 }
 
+// The label layer drawn over the map: the first display (a painter that has rendered no
+// text yet, as after reading the label file or switching the labels on) and a redraw
+// (every text rendered before).
 void BM_LabelsRedraw(benchmark::State& state)
 {
     LabelledJapan& j = japan();
@@ -70,37 +74,26 @@ void BM_LabelsRedraw(benchmark::State& state)
         state.SkipWithError("no map data");
         return;
     }
+    const bool first = state.range(0) != 0;
     Canvas canvas;
     canvas.image() = j.map.copy();
-    LabelPainter painter;
     const LabelTable& table = j.session.labels().table();
     const LabelLook& look = j.session.labels().controls().look;
-    painter.draw(canvas, j.session.view(), j.session.display(), table, look);
+    auto painter = std::make_unique<LabelPainter>();
+    painter->draw(canvas, j.session.view(), j.session.display(), table, look);
     for (auto _ : state) {
-        painter.draw(canvas, j.session.view(), j.session.display(), table, look);
+        if (first) {
+            state.PauseTiming();
+            painter = std::make_unique<LabelPainter>();
+            canvas.image() = j.map.copy();
+            state.ResumeTiming();
+        }
+        painter->draw(canvas, j.session.view(), j.session.display(), table, look);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
     state.counters["labels"] = table.count();
 }
-BENCHMARK(BM_LabelsRedraw)->Unit(benchmark::kMillisecond);
-
-void BM_LabelsFirstDraw(benchmark::State& state)
-{
-    LabelledJapan& j = japan();
-    if (!j.ok) {
-        state.SkipWithError("no map data");
-        return;
-    }
-    Canvas canvas;
-    canvas.image() = j.map.copy();
-    for (auto _ : state) {
-        LabelPainter painter;
-        painter.draw(canvas, j.session.view(), j.session.display(), j.session.labels().table(),
-                     j.session.labels().controls().look);
-        benchmark::DoNotOptimize(canvas.image().constBits());
-    }
-}
-BENCHMARK(BM_LabelsFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LabelsRedraw)->ArgName("first")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The whole redraw of the session with the labels on: the map and the labels.
 void BM_LabelsSessionRedraw(benchmark::State& state)

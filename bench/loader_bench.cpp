@@ -7,6 +7,7 @@
 #include "mapdata/loader.h"
 #include "mapdata/namelists.h"
 #include "mapdata/rawtext.h"
+#include "search/nameindex.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,28 @@ void BM_LoadAllAreas(benchmark::State& state)
     state.counters["coastWords"] = store.line(LineKind::Coast).wordCount();
 }
 BENCHMARK(BM_LoadAllAreas)->Unit(benchmark::kMillisecond);
+
+// The load as the session runs it the first time: the files read and the tables filled,
+// then the search's name index of all 52 areas built from the files (the session does
+// it when a map is shown, so that the first search reads nothing).
+void BM_LoadAllAreasAndNameIndex(benchmark::State& state)
+{
+    setProgramFolder(programFolderForBench());
+    const std::vector<int> areas = allAreas();
+    MapStore store;
+    NullSink sink;
+    for (auto _ : state) {
+        if (!loadMapFiles(store, areas, LoadOptions{}, sink)) {
+            state.SkipWithError("a map or office location file is missing");
+            return;
+        }
+        MapNameIndex index;
+        index.refresh();
+        benchmark::DoNotOptimize(index.filesRead());
+    }
+    state.SetBytesProcessed(state.iterations() * mapBytes(areas));
+}
+BENCHMARK(BM_LoadAllAreasAndNameIndex)->Unit(benchmark::kMillisecond);
 
 // The parse alone, over the map files already in memory.
 void BM_ParseAllAreasInMemory(benchmark::State& state)

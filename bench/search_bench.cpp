@@ -2,8 +2,11 @@
 // by OBORO_N03_DIR, else the bundled data/); without it a synthetic folder of about the
 // size of all Japan is made once (the label says which).
 //   BM_SearchIndexed   a search answered from the name index (52 file checks included)
-//   BM_SearchFirst     the first search after invalidate(): the index is built
+//   BM_SearchIndexBuild the index built from all 52 files (done with the map load)
+//   BM_SearchFirst     the first search of a session that has just shown all Japan
+//                      (goal: 1 ms)
 //   BM_SearchAndShow   search and show: the area loaded alone and the view set up
+#include "bench/japansession.h"
 #include "bench/realdata.h"
 #include "common/paths.h"
 #include "common/textfile.h"
@@ -11,6 +14,7 @@
 #include "mapdata/namelists.h"
 #include "mapdata/rawtext.h"
 #include "search/municipalitysearch.h"
+#include "session/mapsession.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,7 +128,8 @@ void BM_SearchIndexed(benchmark::State& state)
 }
 BENCHMARK(BM_SearchIndexed)->Unit(benchmark::kMicrosecond);
 
-void BM_SearchFirst(benchmark::State& state)
+// Building the whole index (now part of the map load, see BM_LoadAllAreasAndNameIndex).
+void BM_SearchIndexBuild(benchmark::State& state)
 {
     Fixture& f = fixture();
     MunicipalitySearch search;
@@ -134,7 +139,38 @@ void BM_SearchFirst(benchmark::State& state)
     }
     label(state);
 }
-BENCHMARK(BM_SearchFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchIndexBuild)->Unit(benchmark::kMillisecond);
+
+// The first search of a program that has just shown all Japan: a new session each round,
+// the map selected untimed, then the search timed.
+void BM_SearchFirst(benchmark::State& state)
+{
+    if (realDataFolder().isEmpty()) {
+        state.SkipWithError("no real map data of all Japan (OBORO_N03_DIR or data/)");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollectingSink sink;
+        auto session = std::make_unique<MapSession>(sink);
+        const bool shown = openAllJapan(*session, sink);
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("all Japan could not be shown");
+            return;
+        }
+        const SearchResult r = session->search().find(kName);
+        if (r.kind == SearchResultKind::Message) {
+            state.SkipWithError("高松市 not found");
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SearchFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SearchAndShow(benchmark::State& state)
 {

@@ -884,8 +884,13 @@ long Canvas::floodFill(int x, int y, Color target)
     struct Span {
         int y, x1, x2;
     };
-    std::vector<Span> spans;
-    std::vector<QPoint> stack;
+    // The buffers keep their room from fill to fill (a replay fills a thousand regions
+    // per drawing); the spans are kept only for a hatched fill's second pass.
+    static thread_local std::vector<Span> spans;
+    static thread_local std::vector<QPoint> stack;
+    spans.clear();
+    stack.clear();
+    const bool hatched = mark == kSentinel;
     stack.emplace_back(x, y);
     long count = 0;
     while (!stack.empty()) {
@@ -898,7 +903,8 @@ long Canvas::floodFill(int x, int y, Color target)
         const int rr = skipEqual(r, s.x(), W, tgt) - 1;
         std::fill(r + l, r + rr + 1, mark);
         count += rr - l + 1;
-        spans.push_back({s.y(), l, rr});
+        if (hatched)
+            spans.push_back({s.y(), l, rr});
         for (int ny : {s.y() - 1, s.y() + 1}) {
             if (ny < 0 || ny >= H)
                 continue;
@@ -913,7 +919,7 @@ long Canvas::floodFill(int x, int y, Color target)
             }
         }
     }
-    if (mark == kSentinel) {
+    if (hatched) {
         for (const Span& sp : spans)
             hatchSpan(brush.style, scale_, sp.y, sp.x1, sp.x2, row(sp.y), brushPx, tgt);
     }

@@ -39,43 +39,74 @@ long RegionWalker::walk(Canvas& canvas, QPoint start, Color target, Color marker
     QImage& img = canvas.image();
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const qsizetype stride = img.bytesPerLine() / 4;
-    // 32-bit rows have no padding, so pixel i of the grid is pixel i of the picture.
-    const bool packed = stride == w;
-    auto at = [&](int32_t i) -> uint32_t& { return packed ? bits[i] : bits[(i / w) * stride + (i % w)]; };
     const uint32_t tgt = toPixel(target) & 0x00FFFFFFu;
     const uint32_t mark = toPixel(marker);
     uint8_t* grid = grid_.data();
     const long before = interior_;
 
-    grid[s] = 1;
-    at(s) = mark;
-    ++interior_;
+    // The walk goes by runs of a row: a run of pixels that may be taken is taken whole,
+    // then the pixels beside it and above and below it are looked at. A pixel may be taken
+    // when it is not visited, has the target colour and is off the outer ring; taking
+    // one changes no other pixel's standing, so the pixels taken and met are those of
+    // the walk from pixel to pixel, in any order. The start pixel is taken whatever its
+    // colour, and x and y of every run stay off the outer ring.
+    const auto isTarget = [tgt](const uint32_t* row, int x) { return (row[x] & 0x00FFFFFFu) == tgt; };
+    // A pixel beside a run that is not taken: visited already, on the outer ring in the
+    // target colour (the edge), or a boundary pixel counted once.
+    const auto meet = [&](const uint32_t* row, uint8_t* g, int x) {
+        if (g[x])
+            return;
+        if (isTarget(row, x)) {
+            edge_ = true; // neither counted nor marked
+            return;
+        }
+        g[x] = 1;
+        ++boundary_;
+    };
+    const auto takeRun = [&](int x, int y) {
+        uint32_t* row = bits + y * stride;
+        uint8_t* g = grid + static_cast<size_t>(y) * w;
+        int l = x, r = x;
+        while (l > 1 && !g[l - 1] && isTarget(row, l - 1))
+            --l;
+        while (r < w - 2 && !g[r + 1] && isTarget(row, r + 1))
+            ++r;
+        for (int i = l; i <= r; ++i) {
+            g[i] = 1;
+            row[i] = mark;
+        }
+        interior_ += r - l + 1;
+        meet(row, g, l - 1);
+        meet(row, g, r + 1);
+        for (const int ny : {y - 1, y + 1}) {
+            const uint32_t* nrow = bits + ny * stride;
+            uint8_t* ng = grid + static_cast<size_t>(ny) * w;
+            const bool ring = ny == 0 || ny == h - 1;
+            bool seeded = false; // a seed is in the run of takeable pixels being passed
+            for (int i = l; i <= r; ++i) {
+                if (ng[i]) {
+                    seeded = false;
+                } else if (!isTarget(nrow, i)) {
+                    ng[i] = 1;
+                    ++boundary_;
+                    seeded = false;
+                } else if (ring) {
+                    edge_ = true;
+                } else if (!seeded) {
+                    stack_.push_back(ny * w + i);
+                    seeded = true;
+                }
+            }
+        }
+    };
+
     stack_.clear();
-    stack_.push_back(s);
+    takeRun(x, y);
     while (!stack_.empty()) {
         const int32_t p = stack_.back();
         stack_.pop_back();
-        // Taken pixels never lie on the outer ring, so all four neighbours exist.
-        const int32_t nb[4] = {p - 1, p + 1, p - w, p + w};
-        for (int32_t q : nb) {
-            if (grid[q])
-                continue;
-            uint32_t& px = at(q);
-            if ((px & 0x00FFFFFFu) == tgt) {
-                const int qx = q % w, qy = q / w;
-                if (qx == 0 || qy == 0 || qx == w - 1 || qy == h - 1) {
-                    edge_ = true; // neither counted nor marked
-                    continue;
-                }
-                grid[q] = 1;
-                px = mark;
-                ++interior_;
-                stack_.push_back(q);
-            } else {
-                grid[q] = 1;
-                ++boundary_;
-            }
-        }
+        if (!grid[p]) // not taken by a run met since
+            takeRun(p % w, p / w);
     }
     return interior_ - before;
 }

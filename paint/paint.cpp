@@ -151,7 +151,9 @@ void replayPaint(Canvas& canvas, const PaintView& view, const PaintRecords& reco
         if (!recordOnMap(r, view.landmarks.get()))
             continue;
         const std::optional<QPoint> seed = replaySeed(canvas, view, r);
-        if (seed)
+        // A record whose point is off the picture fills nothing (a fill starts only on
+        // a pixel of the picture): it is passed over before its brush and target are set.
+        if (seed && canvas.image().rect().contains(*seed))
             regionFill(canvas, seed->x(), seed->y(), r.color, r.pattern, view.fillTarget(seed->x(), seed->y()));
     }
 }

@@ -7,7 +7,8 @@
 // a scan of that area's file from the top would stop at. Names are compared byte for
 // byte in Shift-JIS, as they stand in the files.
 //
-// The index is built lazily on the first question. Before answering it checks the
+// The index is built on the first question, or before it by refresh() (the search
+// controller calls it whenever a map is shown, so the first search finds it built). Before answering it checks the
 // size, modification time and identity of every map file (52 stat calls) and reads
 // again only the files that changed, appeared or vanished; a name editor that rewrites
 // a map file may also call invalidate() to force the next question to read it again.

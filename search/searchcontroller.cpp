@@ -9,6 +9,9 @@ SearchController::SearchController(MapContext& map, QObject* parent) : QObject(p
 {
     connect(&map_, &MapContext::switchChanged, this, &SearchController::switchFollowed);
     search_.setHistoryRecorder([this](const std::string& typed) { history_.add(typed, map_.messages()); });
+    // The name index is brought up to date with each map shown, so the first search
+    // after a load reads no map file.
+    connect(&map_, &MapContext::mapChanged, this, [this] { search_.index().refresh(); });
 }
 
 void SearchController::switchFollowed(Switch s, bool on)

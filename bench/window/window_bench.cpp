@@ -92,11 +92,13 @@ struct WindowOfJapan {
         ok = w->session.paint().records().count() == kRecords && w->session.picture().width() == 1800;
     }
 
-    // The view, names and painting a benchmark starts from.
+    // The view, names and painting a benchmark starts from: the standard range at the
+    // magnification, whatever the benchmarks before left.
     void setUp(int magnification, bool names)
     {
         if (w->session.painting())
             w->session.paint().end();
+        w->session.standardRange();
         w->session.setMagnification(magnification);
         child<QCheckBox>(w.get(), "CBTownName")->setChecked(names);
         QApplication::processEvents();

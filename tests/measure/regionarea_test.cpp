@@ -92,6 +92,97 @@ TEST(RegionWalk, LargePicturesAreWalkedWhole)
     EXPECT_FALSE(w.edge());
 }
 
+// The walk from pixel to pixel, as the rule states it: every pixel 4-connected to the
+// start through pixels of the target colour off the outer ring is taken (painted with
+// the marker), every other unvisited pixel next to a taken one is met once; a target
+// pixel on the ring sets the edge flag.
+struct ReferenceWalk {
+    std::vector<uint8_t> seen;
+    long interior = 0, boundary = 0;
+    bool edge = false;
+
+    void walk(Canvas& c, QPoint start, Color target, Color marker)
+    {
+        const int w = c.width(), h = c.height();
+        if (seen.empty())
+            seen.assign(static_cast<size_t>(w) * h, 0);
+        const auto at = [&](int x, int y) { return static_cast<size_t>(y) * w + x; };
+        if (seen[at(start.x(), start.y())])
+            return;
+        if (start.x() == 0 || start.y() == 0 || start.x() == w - 1 || start.y() == h - 1) {
+            edge = true;
+            return;
+        }
+        std::vector<QPoint> todo{start};
+        seen[at(start.x(), start.y())] = 1;
+        c.setPixel(start.x(), start.y(), marker);
+        ++interior;
+        while (!todo.empty()) {
+            const QPoint p = todo.back();
+            todo.pop_back();
+            for (const QPoint q : {p + QPoint(-1, 0), p + QPoint(1, 0), p + QPoint(0, -1), p + QPoint(0, 1)}) {
+                if (seen[at(q.x(), q.y())])
+                    continue;
+                if (c.pixel(q.x(), q.y()) == target) {
+                    if (q.x() == 0 || q.y() == 0 || q.x() == w - 1 || q.y() == h - 1) {
+                        edge = true;
+                        continue;
+                    }
+                    seen[at(q.x(), q.y())] = 1;
+                    c.setPixel(q.x(), q.y(), marker);
+                    ++interior;
+                    todo.push_back(q);
+                } else {
+                    seen[at(q.x(), q.y())] = 1;
+                    ++boundary;
+                }
+            }
+        }
+    }
+};
+
+TEST(RegionWalk, TakesAndMeetsWhatTheWalkFromPixelToPixelDoes)
+{
+    // Pictures of ragged regions (speckled with lines and names as a drawn map is),
+    // walked several times with one walker: from the sea, from inside a region, from a
+    // line pixel, again from a pixel already walked; the marker the target colour or not.
+    struct Case {
+        unsigned seed;
+        int linePercent; // of the pixels drawn in the line colour
+        Color marker;
+    };
+    const Case cases[] = {{1, 20, 0x123456}, {2, 25, kSea}, {3, 30, 0x9595FF}, {4, 10, 0x00FF00}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.seed);
+        Canvas a(97, 83, kSea);
+        unsigned r = k.seed;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                r = r * 1103515245u + 12345u;
+                const unsigned v = (r >> 16) % 100;
+                if (v < static_cast<unsigned>(k.linePercent))
+                    a.setPixel(x, y, kLine);
+                else if (v < static_cast<unsigned>(k.linePercent) + 10)
+                    a.setPixel(x, y, 0xFF0000);
+            }
+        Canvas b;
+        b.image() = a.image().copy();
+        RegionWalker walker;
+        walker.reset(a.width(), a.height());
+        ReferenceWalk reference;
+        for (const QPoint start : {QPoint(5, 5), QPoint(40, 40), QPoint(60, 20), QPoint(5, 5), QPoint(95, 40)}) {
+            const Color target = *b.pixel(start.x(), start.y());
+            walker.walk(a, start, target, k.marker);
+            reference.walk(b, start, target, k.marker);
+            EXPECT_EQ(walker.interior(), reference.interior);
+            EXPECT_EQ(walker.boundary(), reference.boundary);
+            EXPECT_EQ(walker.edge(), reference.edge);
+            EXPECT_EQ(a.image(), b.image());
+        }
+        EXPECT_GT(walker.interior(), 1000); // the walks took something worth comparing
+    }
+}
+
 TEST(RegionArea, ClickedSquaresAddUp)
 {
     const ViewState v = view35();
