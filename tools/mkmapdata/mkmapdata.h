@@ -42,6 +42,10 @@ struct BuildOptions {
     std::optional<std::string> credit;
     std::optional<std::string> terms;
     std::string readingsSource; // where the readings come from and their licence, for SOURCE.txt
+    // Office sources (offices.h), each may be empty: municipal and ward offices
+    // (localgovjp CSV), prefectural offices with address and telephone (geoshape CSV),
+    // prefectural home pages (prefjp CSV).
+    std::string offices, prefOffices, prefHomePages;
 };
 
 // The reference date carried by a file name of the national data ("N03-21_210101…",
