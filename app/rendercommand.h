@@ -50,6 +50,7 @@ struct RenderOptions {
     int dpi = 0;            // 96, 300 or 600; 0: the default for the size (see dpiInEffect)
     bool tokyoDatum = false;
     bool noNames = false;   // municipality name layers off
+    bool prefectureNames = false; // prefecture names and seats on
     std::vector<CircleRequest> circles;
     QStringList marks;      // symbol files (.mrk, .mks), their stamps drawn in this order
     QString legend;         // a legend file (.exp) drawn as the legend; empty: no legend

@@ -54,6 +54,10 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
             session.setSwitch(Switch::DuplicateNames, false);
             session.setDisplayFlag(&DisplayState::cityNames, false);
         }
+        if (options.prefectureNames) {
+            session.setDisplayFlag(&DisplayState::prefNameLabels, true);
+            session.setDisplayFlag(&DisplayState::prefSeatLabels, true);
+        }
     });
     if (!legendRead)
         return std::nullopt; // the file's fault has been told

@@ -49,6 +49,9 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
         emit viewChanged();
     });
     hooks_.searchPaint = search_.paintLayer();
+    hooks_.prefNames = prefNames_.namesLayer();
+    hooks_.prefSeats = prefNames_.seatsLayer();
+    hooks_.officeMarks = office_.marksLayer();
 }
 
 MapSession::~MapSession() = default;
@@ -234,6 +237,7 @@ bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBord
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);
     readings_.newSelection();
+    prefNames_.newSelection();
 
     display_.wardBorders = true;
     display_.wardNames = true;

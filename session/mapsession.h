@@ -16,6 +16,8 @@
 #include "measure/circlecontroller.h"
 #include "measure/measurecontroller.h"
 #include "names/readingscontroller.h"
+#include "labels/prefnames.h"
+#include "office/officecontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
 #include "search/searchcontroller.h"
@@ -126,6 +128,10 @@ public:
     const MeasureController& measure() const { return measure_; }
     CircleController& circles() { return circles_; }
     const CircleController& circles() const { return circles_; }
+    PrefNameController& prefNames() { return prefNames_; }
+    const PrefNameController& prefNames() const { return prefNames_; }
+    OfficeController& office() { return office_; }
+    const OfficeController& office() const { return office_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -217,6 +223,8 @@ private:
     PaintController paint_{*this};
     LegendController legend_{*this, paint_};
     ReadingsController readings_{*this};
+    PrefNameController prefNames_{*this};
+    OfficeController office_{*this, readings_, prefNames_};
     CircleController circles_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};

@@ -341,6 +341,7 @@ void TOpen::buildMapTools()
         dialogs().show(missingMapDataMessage(programFolder()));
     session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
+    buildPrefWindows();
     refreshControls();
 }
 
@@ -368,6 +369,12 @@ void TOpen::applyConfig()
     d.DoColor = config.DoColor;
     d.FunColor = config.FunColor;
     session.setDisplay(d);
+    PrefLabelLook look = session.prefNames().look();
+    look.nameColor = config.DefPrefColor;
+    look.seatColor = config.DefPrefSeatColor;
+    look.nameSize = config.DefPrefSize;
+    look.seatSize = config.DefPrefSeatSize;
+    session.prefNames().setLook(look);
     session.search().restoreHistoryOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
 }
 
@@ -391,6 +398,10 @@ ConfigValues TOpen::currentConfig() const
     c.KuColor = display.KuColor;
     c.DoColor = display.DoColor;
     c.FunColor = display.FunColor;
+    c.DefPrefColor = session.prefNames().look().nameColor;
+    c.DefPrefSeatColor = session.prefNames().look().seatColor;
+    c.DefPrefSize = session.prefNames().look().nameSize;
+    c.DefPrefSeatSize = session.prefNames().look().seatSize;
     c.TimeOrder = session.search().history().order() == HistoryOrder::Time ? 1 : 0;
     return c;
 }

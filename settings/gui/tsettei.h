@@ -57,6 +57,7 @@ signals:
     // Buttons that open other windows.
     void distanceCirclesRequested();
     void townNameListRequested();
+    void prefSetRequested(); // 文字特性
     // 閉じる: the window hides; the main window clears its settings-window-open flag.
     void closedByButton();
     // 決　定 has set the switches and drawn the map.
