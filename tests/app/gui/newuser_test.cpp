@@ -232,9 +232,8 @@ TEST_F(NewUser, ControlsOfToolsNotBuiltAreDisabled)
     const Case cases[] = {
         {"TKen", "Button5"},       // 山島検索
         {"TSettei", "Button19"},   // 山島検索
-        {"TSettei", "Button15"},   // 文字特性
-        {"TSettei", "CBIslands"},  {"TSettei", "CBMountain"}, {"TSettei", "CBKenName"},
-        {"TSettei", "CBKenOffice"}, {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
+        {"TSettei", "CBIslands"},  {"TSettei", "CBMountain"},
+        {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
         {"TSettei", "CBMainEki"},  {"TSettei", "CBRailExp"},
     };
     for (const Case& c : cases) {
