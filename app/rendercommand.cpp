@@ -38,7 +38,7 @@ struct RenderOptionSpec {
 };
 constexpr RenderOptionSpec kRenderOptions[] = {
     {"--help", false},   {"-h", false},          {"--areas", true},   {"--size", true},
-    {"--reduce", true},  {"--dpi", true},        {"--tokyo-datum", false}, {"--no-names", false},
+    {"--reduce", true},  {"--dpi", true},        {"--tokyo-datum", false}, {"--no-names", false}, {"--prefecture-names", false},
     {"--circle", true},  {"--marks", true},      {"--legend", true},  {"--lines", true},
     {"--labels", true},  {"--paint", true},      {"--data", true},    {"--classes", true},
     {"--class-method", true}, {"--folder", true}, {"--out", true}, {"--work", true},
@@ -97,7 +97,7 @@ std::string renderUsage()
 {
     return "使い方: oboro render --work 作業.obr [--size 600|1200|...|7200] [--tokyo-datum] [--folder フォルダ] --out 地図.png\n"
            "       oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]\n"
-           "                    [--tokyo-datum] [--no-names] [--circle 経度,緯度,半径[,個数]]...\n"
+           "                    [--tokyo-datum] [--no-names] [--prefecture-names] [--circle 経度,緯度,半径[,個数]]...\n"
            "                    [--marks 記号.mrk|記号.mks]...\n"
            "                    [--legend 凡例.exp]\n"
            "                    [--paint ファイル.pnt] [--data ファイル.csv [--classes 2～8] [--class-method equal|quantile]]\n"
@@ -113,6 +113,7 @@ std::string renderUsage()
            "  --dpi          ファイルに書く解像度 (既定は 1800 を超えるサイズで 300, ほかは 96)\n"
            "  --tokyo-datum  日本測地系で描く (既定は世界測地系)\n"
            "  --no-names     市区町村名を描かない\n"
+           "  --prefecture-names  都道府県名と県庁所在地を描く\n"
            "  --circle       距離円 (何度でも指定可): 中心の経度,緯度 (度, 描く測地系の値),\n"
            "                 半径 (km, 整数), 同心円の数 (既定 1)\n"
            "  --marks        地図記号ファイル (.mrk, .mks) の記号を描く (何度でも指定可)\n"
@@ -198,6 +199,8 @@ RenderArguments parseRenderArguments(const QStringList& args)
             o.reduce = *reduce;
         } else if (name == QLatin1String("--tokyo-datum")) {
             o.tokyoDatum = true;
+        } else if (name == QLatin1String("--prefecture-names")) {
+            o.prefectureNames = true;
         } else if (name == QLatin1String("--no-names")) {
             o.noNames = true;
         } else if (name == QLatin1String("--mountains")) {

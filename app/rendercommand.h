@@ -52,6 +52,7 @@ struct RenderOptions {
     bool noNames = false;   // municipality name layers off
     bool mountains = false; // mountain names (山名)
     bool islands = false;   // island names (島名)
+    bool prefectureNames = false; // prefecture names and seats on
     std::vector<CircleRequest> circles;
     QStringList marks;      // symbol files (.mrk, .mks), their stamps drawn in this order
     QString legend;         // a legend file (.exp) drawn as the legend; empty: no legend

@@ -56,6 +56,10 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         }
         session.setDisplayFlag(&DisplayState::mountainNames, options.mountains);
         session.setDisplayFlag(&DisplayState::islandNames, options.islands);
+        if (options.prefectureNames) {
+            session.setDisplayFlag(&DisplayState::prefNameLabels, true);
+            session.setDisplayFlag(&DisplayState::prefSeatLabels, true);
+        }
     });
     if (!legendRead)
         return std::nullopt; // the file's fault has been told

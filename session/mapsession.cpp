@@ -51,6 +51,9 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     hooks_.searchPaint = search_.paintLayer();
     hooks_.islands = mountains_.islandLayer();
     hooks_.mountains = mountains_.mountainLayer();
+    hooks_.prefNames = prefNames_.namesLayer();
+    hooks_.prefSeats = prefNames_.seatsLayer();
+    hooks_.officeMarks = office_.marksLayer();
 }
 
 MapSession::~MapSession() = default;
@@ -237,6 +240,7 @@ bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBord
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);
     readings_.newSelection();
+    prefNames_.newSelection();
 
     display_.wardBorders = true;
     display_.wardNames = true;

@@ -17,6 +17,8 @@
 #include "measure/measurecontroller.h"
 #include "mountains/mountaincontroller.h"
 #include "names/readingscontroller.h"
+#include "labels/prefnames.h"
+#include "office/officecontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
 #include "search/searchcontroller.h"
@@ -129,6 +131,10 @@ public:
     const CircleController& circles() const { return circles_; }
     MountainController& mountains() { return mountains_; }
     const MountainController& mountains() const { return mountains_; }
+    PrefNameController& prefNames() { return prefNames_; }
+    const PrefNameController& prefNames() const { return prefNames_; }
+    OfficeController& office() { return office_; }
+    const OfficeController& office() const { return office_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -220,6 +226,8 @@ private:
     PaintController paint_{*this};
     LegendController legend_{*this, paint_};
     ReadingsController readings_{*this};
+    PrefNameController prefNames_{*this};
+    OfficeController office_{*this, readings_, prefNames_};
     CircleController circles_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};

@@ -371,6 +371,14 @@ private:
     MouseTool& navigate_;
 };
 
+// 県名移動: the first click picks a prefecture name, the next gives its place.
+class PrefNameMoveTool : public MouseTool {
+public:
+    using MouseTool::MouseTool;
+    void press(QPoint p) override { session_.prefNames().click(p); }
+    void doubleClick() override {}
+};
+
 } // namespace
 
 void MouseTool::move(QPoint p)
@@ -398,6 +406,7 @@ MouseTools::MouseTools(MapSession& session, ToolHost& host) : session_(session)
     put(MouseToolId::LabelPlace, std::make_unique<LabelPlaceTool>(session, host));
     put(MouseToolId::LabelMove, std::make_unique<LabelMoveTool>(session, host, tool(MouseToolId::Centre),
                                                                 tool(MouseToolId::Navigate)));
+    put(MouseToolId::PrefNameMove, std::make_unique<PrefNameMoveTool>(session, host));
     arming_ = QObject::connect(&session, &MapContext::toolsChanged, [this] { armingChanged(); });
 }
 

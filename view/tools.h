@@ -23,6 +23,7 @@ enum class MouseToolId {
     Paint,
     LabelPlace,
     LabelMove,
+    PrefNameMove, // 県名移動: the name to move, then its new place
     Centre,       // "+" or a double-click
 };
 inline constexpr size_t kMouseToolCount = static_cast<size_t>(MouseToolId::Centre) + 1;

@@ -637,12 +637,10 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // settings list
-        "CBInfo",
         // rail line details
         "CBRailSet", "MRail",
         // name editors, prefecture name attributes, editions
-        "N9", "N17", "N10", "N11", "MPrefSet", "MEdition",
+        "N9", "N17", "N10", "N11", "MEdition",
         // prefecture names, railways, no-action menu item
         "CBKenName1", "CBRailLine", "CBEki", "CBMain", "MAddOld",
     };

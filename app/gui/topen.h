@@ -62,6 +62,9 @@ class TDataCheck;
 class TKyori;
 class TYomi;
 class TYomiList;
+class TOffice;
+class TPrefSet;
+class TSCList;
 class TPagesDlg;
 class THanrei;
 class TLineAdd;
@@ -104,6 +107,9 @@ public:
     TKyori* circleWindow() const { return kyori_; }
     TYomi* readingsWindow() const { return yomi_; }
     TYomiList* readingsListWindow() const { return yomiList_; }
+    TOffice* officeWindow() const { return office_; }
+    TPrefSet* prefSetWindow() const { return prefSet_; }
+    TSCList* settingsListWindow() const { return scList_; }
     TPagesDlg* symbolPaletteWindow() const { return pages_; }
     THanrei* legendWindow() const { return hanrei_; }
     TLineAdd* lineWindow() const { return lineAdd_; }
@@ -297,6 +303,7 @@ private:
     void showHowTo();
     void buildMapTools();
     void buildReadingsWindows();
+    void buildPrefWindows(); // 都道府県名文字特性 and the settings list (topen_prefs.cpp)
     void showNameList();
     void showReadingsWindow();
     void buildSymbolTools();
@@ -340,6 +347,9 @@ private:
     TKyori* kyori_ = nullptr;
     TYomi* yomi_ = nullptr;
     TYomiList* yomiList_ = nullptr;
+    TOffice* office_ = nullptr;
+    TPrefSet* prefSet_ = nullptr;
+    TSCList* scList_ = nullptr;
     TPagesDlg* pages_ = nullptr;   // 記号パレット
     THanrei* hanrei_ = nullptr;
     TLineAdd* lineAdd_ = nullptr;

@@ -145,6 +145,9 @@ void TOpen::showUsable()
     setControlEnabled("MSaveWork", viewUsable);
     for (const char* name : {"N4", "N16", "N3", "MSaveImage", "MPrintSave", "MPrint", "MPdf", "MAutoLabel"})
         setControlEnabled(name, viewUsable);
+    // The settings list and the prefecture name attributes, once a map is shown.
+    setControlEnabled(CBInfo, viewUsable);
+    setControlEnabled("MPrefSet", viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
     setControlEnabled("MOldLabel", viewUsable && s.switches().preMergerBorders);
     for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})

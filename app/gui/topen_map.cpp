@@ -341,6 +341,7 @@ void TOpen::buildMapTools()
         dialogs().show(missingMapDataMessage(programFolder()));
     session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
+    buildPrefWindows();
     refreshControls();
 }
 
@@ -369,6 +370,12 @@ void TOpen::applyConfig()
     d.FunColor = config.FunColor;
     session.setDisplay(d);
     session.mountains().setSelectColor(config.SelectColor);
+    PrefLabelLook look = session.prefNames().look();
+    look.nameColor = config.DefPrefColor;
+    look.seatColor = config.DefPrefSeatColor;
+    look.nameSize = config.DefPrefSize;
+    look.seatSize = config.DefPrefSeatSize;
+    session.prefNames().setLook(look);
     session.search().restoreHistoryOrder(config.TimeOrder == 0 ? HistoryOrder::Text : HistoryOrder::Time);
 }
 
@@ -393,6 +400,10 @@ ConfigValues TOpen::currentConfig() const
     c.DoColor = display.DoColor;
     c.FunColor = display.FunColor;
     c.SelectColor = session.mountains().selectColor();
+    c.DefPrefColor = session.prefNames().look().nameColor;
+    c.DefPrefSeatColor = session.prefNames().look().seatColor;
+    c.DefPrefSize = session.prefNames().look().nameSize;
+    c.DefPrefSeatSize = session.prefNames().look().seatSize;
     c.TimeOrder = session.search().history().order() == HistoryOrder::Time ? 1 : 0;
     return c;
 }

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "names/gui/tyomi.h"
 #include "names/gui/tyomilist.h"
+#include "office/gui/toffice.h"
 #include "settings/gui/tken.h"
 #include "settings/gui/tsettei.h"
 
@@ -39,6 +40,25 @@ void TOpen::buildReadingsWindows()
         MapImage->update();
     });
     connect(ken_, &TKen::nameListRequested, this, [this](int) { showNameList(); });
+
+    // The office information, reached from the list.
+    office_ = new TOffice(session.office(), dialogs(), this);
+    const auto ask = [this](const Message& m) { return dialogs().ask(m); };
+    const auto showOffice = [this] {
+        if (!office_->isVisible())
+            placeBeside(office_, this);
+        office_->show();
+        office_->raise();
+    };
+    connect(yomiList_, &TYomiList::officeRequested, this, [this, ask, showOffice](int row) {
+        if (session.office().lookUp(row, ask))
+            showOffice();
+    });
+    connect(yomiList_, &TYomiList::prefecturalOfficeRequested, this, [this, showOffice] {
+        if (session.office().lookUpPrefecture())
+            showOffice();
+    });
+    connect(yomiList_, &TYomiList::officeCheckRequested, this, [this, ask] { session.office().check(ask); });
     connect(settei_, &TSettei::townNameListRequested, this, &TOpen::showNameList);
 }
 

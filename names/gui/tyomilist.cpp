@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -65,7 +66,21 @@ TYomiList::TYomiList(ReadingsController& readings, MapContext& map, QWidget* par
     Button5 = named(new QPushButton(QStringLiteral("閉じる"), this), "Button5");
     Button7 = named(new QPushButton(QStringLiteral("情報チェック"), this), "Button7");
     Button7->setToolTip(QStringLiteral("市区町村情報の有無チェック"));
-    Button7->setEnabled(false); // the municipal office information is not part of this build
+    // The office information: a double-click or the popup menu on a row, the check.
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit officeRequested(row); });
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("PopupMenu1"));
+        QAction* town = menu.addAction(QStringLiteral("市役所/町村役場情報"));
+        QAction* pref = menu.addAction(QStringLiteral("都道府県庁情報"));
+        QAction* chosen = menu.exec(StringGrid1->viewport()->mapToGlobal(at));
+        if (chosen == town && StringGrid1->currentRow() >= 0)
+            emit officeRequested(StringGrid1->currentRow());
+        else if (chosen == pref)
+            emit prefecturalOfficeRequested();
+    });
+    connect(Button7, &QPushButton::clicked, this, &TYomiList::officeCheckRequested);
 
     auto* top = new QVBoxLayout(this);
     auto* order = new QGridLayout;

@@ -28,6 +28,13 @@ public:
     // Opens the window on the controller's list, row 0 current.
     void showList();
 
+signals:
+    // The office information of a row (double-click, 市役所/町村役場情報), of the
+    // prefecture (都道府県庁情報), and 情報チェック.
+    void officeRequested(int row);
+    void prefecturalOfficeRequested();
+    void officeCheckRequested();
+
 private:
     // Puts the list's options into the controls.
     void refresh();
@@ -44,7 +51,7 @@ private:
     QLabel *Label7, *Label11, *Label12;         // order, count, highlighted name
     QCheckBox *CBOldNeg, *CBGyaku, *CBKanaHi;   // 旧市町村名を除く, 逆順, 読みがな（ハイライト）
     QPushButton *Button1, *Button6, *Button5;   // 読みがな保存, リスト保存, 閉じる
-    QPushButton* Button7;                       // 情報チェック (municipal offices, not in this build)
+    QPushButton* Button7;                       // 情報チェック
 };
 
 } // namespace oboro

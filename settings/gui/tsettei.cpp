@@ -62,8 +62,7 @@ TSettei::TSettei(MapContext& map, QWidget* parent)
     buildControls();
     connectBehaviour();
     // The controls of tools that are not part of this build: shown, but disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{CBKenName, CBKenOffice, CBRail, CBStation, CBMainEki, CBRailExp,
-                                                      CBOffice, CBOfficeName, Button13, Button15})
+    for (QWidget* w : std::initializer_list<QWidget*>{CBRail, CBStation, CBMainEki, CBRailExp, Button13})
         w->setEnabled(false);
     showDisplay();
     showSwitches();
@@ -339,6 +338,7 @@ void TSettei::buildControls()
     Button13->setEnabled(false);
     Button14 = button(QStringLiteral("距離円"), "Button14", QStringLiteral("距離円（同心円）を描く"));
     Button15 = button(QStringLiteral("文字特性"), "Button15", QStringLiteral("都道府県名文字特性一括設定"));
+    connect(Button15, &QPushButton::clicked, this, &TSettei::prefSetRequested);
     Button19 = button(QStringLiteral("山島検索"), "Button19", QStringLiteral("山名または島名検索"));
     Button20 = button(QStringLiteral("市町村名"), "Button20", QStringLiteral("市町村名リスト表示"));
     Button8->setDefault(true);

@@ -58,6 +58,7 @@ signals:
     void distanceCirclesRequested();
     void townNameListRequested();
     void mountainSearchRequested(); // 山島検索
+    void prefSetRequested(); // 文字特性
     // 閉じる: the window hides; the main window clears its settings-window-open flag.
     void closedByButton();
     // 決　定 has set the switches and drawn the map.

@@ -35,16 +35,12 @@ bool endsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Number of wards of each designated city, from the office list of the area (its
-// addresses run prefecture, city, ward).
+// Number of wards of each designated city of the area, from the code list (each ward's
+// line names its designated city).
 std::map<std::string, int> wardCounts(int area, const std::vector<DesignatedCityEntry>& cities)
 {
     std::map<std::string, int> counts;
-    const QStringList lists = QDir(test::bundledDataDir() + QStringLiteral("/mapdata/Office"))
-                                  .entryList({QStringLiteral("%1*.csv").arg(area, 2, 10, QLatin1Char('0'))});
-    if (lists.size() != 1)
-        return counts;
-    const TextFile f = readSjisFile((test::bundledDataDir() + QStringLiteral("/mapdata/Office/") + lists[0]).toStdString());
+    const TextFile f = readSjisFile((test::bundledDataDir() + QStringLiteral("/mapdata/CODES.TXT")).toStdString());
     for (const std::string& line : f.lines) {
         std::vector<std::string> fields;
         size_t pos = 0;
@@ -53,10 +49,10 @@ std::map<std::string, int> wardCounts(int area, const std::vector<DesignatedCity
             fields.push_back(line.substr(pos, comma - pos));
             pos = comma + 1;
         }
-        if (fields.size() < 5 || !endsWith(fields[1], "区"))
+        if (fields.size() < 8 || fields[1] != "W" || fields[2] != std::to_string(area))
             continue;
         for (const DesignatedCityEntry& c : cities)
-            if (c.area == area && endsWith(fields[4], c.name + fields[1]))
+            if (c.area == area && fields[7] == c.name)
                 ++counts[c.name];
     }
     return counts;

@@ -1,4 +1,5 @@
 #include "mkmapdata.h"
+#include "offices.h"
 
 #include "common/fields.h"
 #include "common/textfile.h"
@@ -140,6 +141,9 @@ protected:
         options_.input = n03("s0010-N03-21_210101.json");
         options_.readings = codesJson();
         options_.kana = test::sharedDataDir() + "/municipality-codes/city-kana.json";
+        options_.offices = test::sharedDataDir() + "/offices/localgovjp-utf8.csv";
+        options_.prefOffices = test::sharedDataDir() + "/offices/geoshape-pref.csv";
+        options_.prefHomePages = test::sharedDataDir() + "/offices/prefjp-utf8.csv";
         options_.outDir = dir_->path().toStdString();
         model_ = new MapModel;
         std::string error;
@@ -477,15 +481,46 @@ TEST_F(NationalBuild, AreasAndLabelFiles)
         {"北谷町", "ちゃたんちょう"}, {"四條畷市", "しじょうなわてし"}, {"青葉区", "あおばく"}};
     for (const auto& [name, reading] : expected)
         EXPECT_EQ(readings[name], reading) << name;
+    // Office lists: the home page of the office source, the fields it does not give
+    // (postal code, address, telephone, mail, date) empty, never a made-up value.
     const auto office = readLines(options_.outDir + "/mapdata/Office/29兵庫県役所.csv");
     ASSERT_FALSE(office.empty());
+    std::map<std::string, std::vector<std::string>> byName;
     for (const auto& line : office) {
         const auto f = splitFields(line, SplitMode::Text);
-        ASSERT_GE(f.size(), 6u) << line;
+        ASSERT_GE(f.size(), 7u) << line;
         EXPECT_EQ(f[0].size(), 6u) << line;
         EXPECT_EQ(f[0].substr(0, 2), "28") << line;
-        EXPECT_EQ(f[4].substr(0, 9), "兵庫県") << line;
+        EXPECT_EQ(line.find("000-"), std::string::npos) << line;
+        byName[f[1]] = f;
     }
+    EXPECT_EQ(byName["神戸市"][0], "281000");
+    EXPECT_EQ(byName["姫路市"][6], "https://www.city.himeji.lg.jp/");
+    EXPECT_EQ(byName["姫路市"][4], "");
+    // The prefectural offices: address and telephone of their source, home page.
+    std::map<std::string, std::vector<std::string>> prefs;
+    for (const auto& line : readLines(options_.outDir + "/mapdata/Office/都道府県庁.csv")) {
+        const auto f = splitFields(line, SplitMode::Text);
+        ASSERT_GE(f.size(), 7u) << line;
+        prefs[f[1]] = f;
+    }
+    ASSERT_EQ(prefs.size(), 47u);
+    EXPECT_EQ(prefs["神奈川県"][4], "神奈川県横浜市中区日本大通１");
+    EXPECT_EQ(prefs["神奈川県"][5], "045-210-1111");
+    EXPECT_EQ(prefs["神奈川県"][6], "https://www.pref.kanagawa.jp/");
+    EXPECT_EQ(prefs["神奈川県"][3], "");
+    // Office marks at the office's own position (鎌倉市役所, 35.31917 N 139.54694 E).
+    bool kamakura = false;
+    for (const auto& line : readLines(options_.outDir + "/mapdata/OfficeLoc/13市町村役場.lbl")) {
+        const auto f = splitFields(line, SplitMode::Text);
+        if (f.size() >= 4 && f[3] == "鎌倉市") {
+            kamakura = true;
+            const PointI at = wgs84ToTokyoUnits(139.5469444, 35.31916667);
+            EXPECT_EQ(f[1], std::to_string(at.x));
+            EXPECT_EQ(f[2], std::to_string(at.y));
+        }
+    }
+    EXPECT_TRUE(kamakura);
     EXPECT_FALSE(readLines(options_.outDir + "/mapdata/OfficeLoc/29市町村役場.lbl").empty());
 }
 
@@ -793,3 +828,20 @@ TEST(MkMapData, SourceFileNamesDateCreditTermsAndProcessing)
 
 } // namespace
 } // namespace oboro::mkmap
+
+TEST(MkMapData, OfficeSourceRecordsAndFields)
+{
+    const struct {
+        std::string line;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"1,北海道,1100,札幌市\r\n", {"1", "北海道", "1100", "札幌市"}},
+        {"a,\"\"\"げんき\"\"と\"\"やすらぎ\"\"\",b", {"a", "\"げんき\"と\"やすらぎ\"", "b"}},
+        {"a,\"x,y\",,", {"a", "x,y", "", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitCsvRecord(c.line), c.fields) << c.line;
+    // A field of an office list loses what would end it when the program rewrites the list.
+    EXPECT_EQ(officeField("さっぽろし ちゅうおうく"), "さっぽろしちゅうおうく");
+    EXPECT_EQ(officeField("a,b\tc"), "abc");
+}

@@ -1,6 +1,7 @@
 // mkmapdata --out DIR [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
 //           [--date YYYY/MM/DD] [--note TEXT]... [--credit TEXT] [--terms TEXT]
-//           [--readings-source TEXT] [--kana-source TEXT] [--mountains CSV] [--islands CSV] INPUT
+//           [--readings-source TEXT] [--kana-source TEXT] [--mountains CSV] [--islands CSV]
+//           [--offices FILE] [--pref-offices FILE] [--pref-homepages FILE] INPUT
 // Builds a program folder of map data from municipality or prefecture polygons.
 #include "mkmapdata.h"
 
@@ -19,7 +20,8 @@ static int usage()
     std::fprintf(stderr,
                  "使い方: mkmapdata --out DIR [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
                  "                  [--date YYYY/MM/DD] [--note 文] [--credit 文] [--terms 文]\n"
-                 "                  [--readings-source 文] [--kana-source 文] INPUT\n"
+                 "                  [--readings-source 文] [--kana-source 文]\n"
+                 "                  [--offices localgovjp.csv] [--pref-offices geoshape-pref.csv] [--pref-homepages prefjp.csv] INPUT\n"
                  "  INPUT    行政区域データ (N03) の TopoJSON / GeoJSON / Shapefile / GML、\n"
                  "           または都道府県ポリゴン (属性 N03_001 か name_en)\n"
                  "  --out    作るプログラムフォルダ (DIR/mapdata を作るか置き換える)\n"
@@ -34,7 +36,10 @@ static int usage()
                  "  --readings-source  SOURCE.txt に書く読みがなの出典とライセンス\n"
                  "  --kana-source  SOURCE.txt に書くカナの一覧の出典とライセンス\n"
                  "  --mountains  山の一覧 JapanMountain.csv (名前,かな,緯度,経度,標高): Mountain/NN地域名山.txt\n"
-                 "  --islands    地名集日本 gazetteer-2007.csv の島 (Island): Islands/NN地域名島.lbl\n");
+                 "  --islands    地名集日本 gazetteer-2007.csv の島 (Island): Islands/NN地域名島.lbl\n"
+                 "  --offices  市区町村役所の一覧 (団体コード、経緯度、ホームページ)\n"
+                 "  --pref-offices  都道府県庁の一覧 (所在地、電話番号、経緯度)\n"
+                 "  --pref-homepages  都道府県のホームページの一覧\n");
     return 2;
 }
 
@@ -57,6 +62,10 @@ int main(int argc, char** argv)
             const char* v = value();
             if (!v) return usage();
             opt.kana = v;
+        } else if (a == "--offices" || a == "--pref-offices" || a == "--pref-homepages") {
+            const char* v = value();
+            if (!v) return usage();
+            (a == "--offices" ? opt.offices : a == "--pref-offices" ? opt.prefOffices : opt.prefHomePages) = v;
         } else if (a == "--datum") {
             const char* v = value();
             if (!v) return usage();

@@ -46,6 +46,10 @@ struct BuildOptions {
     // Island entries) that the mountain and island files are made of; either may be empty.
     std::string mountains;
     std::string islands;
+    // Office sources (offices.h), each may be empty: municipal and ward offices
+    // (localgovjp CSV), prefectural offices with address and telephone (geoshape CSV),
+    // prefectural home pages (prefjp CSV).
+    std::string offices, prefOffices, prefHomePages;
 };
 
 // The reference date carried by a file name of the national data ("N03-21_210101…",

@@ -1,5 +1,6 @@
 // Writing the program folder: map files, name lists, readings, office lists.
 #include "mkmapdata.h"
+#include "offices.h"
 
 #include "common/textfile.h"
 #include "mapdata/datasource.h"
@@ -62,6 +63,9 @@ const SeatPosition kSeatPositions[] = {
     {"浦河町", 142.768, 42.168}, {"帯広市", 143.196, 42.924}, {"釧路市", 144.382, 42.985},
     {"根室市", 145.583, 43.330}, {"岩見沢市", 141.776, 43.196}, {"旭川市", 142.365, 43.771},
     {"留萌市", 141.637, 43.941}, {"稚内市", 141.673, 45.415}, {"網走市", 144.274, 44.021}};
+
+// Office lists are rewritten by the program with lines of up to 199 bytes.
+constexpr size_t kOfficeLineBytes = 199;
 
 struct CodeInfo {
     std::string code6, name, ruby;
@@ -297,6 +301,15 @@ std::vector<std::string> sourceLines(const BuildOptions& options, const MapModel
         lines.push_back("読みがな (上と違うものはこちらを採用): " + fs::path(options.kana).filename().string());
     if (!options.kanaSource.empty())
         lines.push_back("読みがなの出典: " + options.kanaSource);
+    if (!options.offices.empty())
+        lines.push_back("市区町村役所のホームページと位置: " + fs::path(options.offices).filename().string() +
+                        " (code4fukui localgovjp, CC0)");
+    if (!options.prefHomePages.empty())
+        lines.push_back("都道府県のホームページ: " + fs::path(options.prefHomePages).filename().string() +
+                        " (code4fukui localgovjp, CC0)");
+    if (!options.prefOffices.empty())
+        lines.push_back("都道府県庁の所在地と電話番号: " + fs::path(options.prefOffices).filename().string() +
+                        " (CODH geoshape, CC BY 4.0)");
     return lines;
 }
 
@@ -333,10 +346,11 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         return false;
     }
     std::vector<std::string> report;
-    auto put = [&](const std::string& rel, const std::vector<std::string>& lines) {
+    auto put = [&](const std::string& rel, const std::vector<std::string>& lines, size_t maxBytes = 98) {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (sjisLength(lines[i]) > 98) {
-                error = rel + " の " + std::to_string(i + 1) + " 行目が98バイトを超えます: " + lines[i];
+            if (sjisLength(lines[i]) > maxBytes) {
+                error = rel + " の " + std::to_string(i + 1) + " 行目が" + std::to_string(maxBytes) +
+                        "バイトを超えます: " + lines[i];
                 return false;
             }
         int bad = 0;
@@ -493,32 +507,44 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
     if (!put("prefname.lbl", prefname) || !put("prefseat.lbl", prefseat))
         return fail();
 
-    // Office locations (at the label anchors) and office lists of every area.
+    // Office locations (where the office source gives the office's position, else at the
+    // name) and office lists of every area: code, name, reading, postal code, address,
+    // telephone, home page, mail address, date of enforcement; a field the sources do not
+    // give stays empty.
+    OfficeSources officeSources;
+    if (!readOfficeSources(options, officeSources, error))
+        return fail();
     std::vector<std::vector<std::string>> officeLoc(53), officeCsv(53);
     std::set<std::string> cityDone;
-    auto officeLine = [&](const std::string& code5, const std::string& name, const std::string& reading,
-                          const std::string& address) {
+    auto officeLine = [&](const std::string& code5, const std::string& name, const std::string& reading) {
         auto it = codes.find(code5);
         const std::string code6 = it != codes.end() ? it->second.code6 : checkDigitCode(code5);
-        return code6 + "," + name + "," + reading + ",000-0000," + address + ",000-000-0000,,,";
+        auto src = officeSources.municipal.find(code5);
+        const std::string homePage = src != officeSources.municipal.end() ? src->second.homePage : "";
+        return code6 + "," + name + "," + officeField(reading) + ",,,," + homePage + ",,";
+    };
+    auto officeAt = [&](const std::string& code5, PointI anchor) {
+        auto src = officeSources.municipal.find(code5);
+        return src != officeSources.municipal.end() && src->second.hasPosition
+                   ? wgs84ToTokyoUnits(src->second.lon, src->second.lat)
+                   : anchor;
     };
     for (const Region& r : model.regions) {
         if (r.name.empty())
             continue;
         if (r.ward && !cityDone.count(r.pref + r.city)) {
             cityDone.insert(r.pref + r.city);
-            officeLoc[r.area].push_back(labelLine(r.city, anchorOf[r.pref + r.city], 8));
             std::string cityCode;
             for (const auto& [code, info] : codes)
                 if (code.size() == 5 && code.compare(0, 2, r.code, 0, 2) == 0 && info.name == r.city)
                     cityCode = code;
+            officeLoc[r.area].push_back(labelLine(r.city, officeAt(cityCode, anchorOf[r.pref + r.city]), 8));
             if (!cityCode.empty())
-                officeCsv[r.area].push_back(officeLine(cityCode, r.city, codes[cityCode].ruby, r.pref + r.city));
+                officeCsv[r.area].push_back(officeLine(cityCode, r.city, codes[cityCode].ruby));
         }
         if (!r.ward)
-            officeLoc[r.area].push_back(labelLine(r.name, r.anchor, 8));
-        // Addresses run prefecture, county or designated city, municipality or ward.
-        officeCsv[r.area].push_back(officeLine(r.code, r.name, readingOf(r.code, r.name), r.pref + r.city + r.name));
+            officeLoc[r.area].push_back(labelLine(r.name, officeAt(r.code, r.anchor), 8));
+        officeCsv[r.area].push_back(officeLine(r.code, r.name, readingOf(r.code, r.name)));
     }
     for (int area = 1; area <= 52; ++area) {
         char name[64];
@@ -528,7 +554,7 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
                 return fail();
         }
         std::snprintf(name, sizeof name, "Office/%02d%s役所.csv", area, areaName(area).c_str());
-        if (!put(name, officeCsv[area]))
+        if (!put(name, officeCsv[area], kOfficeLineBytes))
             return fail();
     }
     std::vector<std::string> prefOffices;
@@ -536,10 +562,11 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         auto it = codes.find(std::string(1, '0' + p / 10) + std::string(1, '0' + p % 10));
         if (it == codes.end())
             continue;
-        prefOffices.push_back(it->second.code6 + "," + it->second.name + "," + it->second.ruby + ",000-0000," +
-                              it->second.name + (model.municipal ? kSeats[p] : "") + ",000-000-0000,,,");
+        const PrefOfficeSource& src = officeSources.prefectural[p];
+        prefOffices.push_back(it->second.code6 + "," + it->second.name + "," + officeField(it->second.ruby) + ",," +
+                              src.address + "," + src.telephone + "," + src.homePage + ",,");
     }
-    if (!put("Office/都道府県庁.csv", prefOffices))
+    if (!put("Office/都道府県庁.csv", prefOffices, kOfficeLineBytes))
         return fail();
 
     // Mountains and islands, when their lists are given.

@@ -230,9 +230,7 @@ TEST_F(NewUser, ControlsOfToolsNotBuiltAreDisabled)
         const char* control;
     };
     const Case cases[] = {
-        {"TSettei", "Button15"},   // 文字特性
-        {"TSettei", "CBKenName"},
-        {"TSettei", "CBKenOffice"}, {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
+        {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
         {"TSettei", "CBMainEki"},  {"TSettei", "CBRailExp"},
     };
     for (const Case& c : cases) {

@@ -99,10 +99,9 @@ TEST_F(TSetteiTest, CaptionsOfTheWindow)
 
 TEST_F(TSetteiTest, ControlsOfToolsNotBuiltAreShownDisabled)
 {
-    for (const char* name : {"CBKenName", "CBKenOffice", "CBRail", "CBStation", "CBMainEki", "CBRailExp", "CBOffice",
-                             "CBOfficeName"})
+    for (const char* name : {"CBRail", "CBStation", "CBMainEki", "CBRailExp"})
         EXPECT_FALSE(w(name)->isEnabled()) << name;
-    for (const char* name : {"Button13", "Button15"})
+    for (const char* name : {"Button13"})
         EXPECT_FALSE(w<QPushButton>(name)->isEnabled()) << name;
 }
 
