@@ -155,6 +155,10 @@ public:
     void textOut(int x, int y, std::string_view utf8);
     int textWidth(std::string_view utf8) const;
     int textHeight(std::string_view utf8 = "Ag") const;
+    // The font and metrics textOut writes with (for layers that render many texts of
+    // one size themselves).
+    const QFont& textFont() const { return font(); }
+    const QFontMetrics& textMetrics() const { return metrics(); }
 
     // 4-connected surface fill from (x, y) over the pixels of exactly the target colour,
     // with the current brush. Returns the number of pixels in the region (0 when the

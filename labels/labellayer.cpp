@@ -25,6 +25,16 @@ int labelFontSize(int baseSize, const LabelLook& look, const ViewState& view)
     return static_cast<int>(s);
 }
 
+LabelPainter::~LabelPainter() { endMask(); }
+
+void LabelPainter::endMask()
+{
+    if (maskPainter_)
+        maskPainter_->end();
+    maskPainter_.reset();
+    maskFontSize_ = 0;
+}
+
 const LabelPainter::Run& LabelPainter::run(const std::string& mark, const std::string& label, int size)
 {
     key_ = std::to_string(size);
@@ -40,21 +50,95 @@ const LabelPainter::Run& LabelPainter::run(const std::string& mark, const std::s
         memo_.assign(memo_.size(), nullptr);
     }
     const std::string text = mark + label;
-
-    // Written on a canvas of its own with a margin, so glyph pixels that reach out of the
-    // text's box are kept as the canvas would draw them on the map.
-    Canvas probe(1, 1);
-    probe.setFont(size, kBlack);
-    const int em = fontPixels(std::clamp(size, 1, 500));
-    const int margin = em / 2 + 2;
     Run r;
     r.mark = mark;
     r.text = label;
     r.size = size;
+    if (!renderOnMask(r, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
+        r = Run{};
+        r.mark = mark;
+        r.text = label;
+        r.size = size;
+        renderOnCanvas(r, text);
+    }
+    return runs_.emplace(key_, std::move(r)).first->second;
+}
+
+// The text is written as the canvas writes it on a picture of its own with a margin
+// around its box (em / 2 + 2), so glyph pixels that reach out of the box are kept as
+// they would be drawn on the map: the canvas draws the font's pixels, all of one
+// colour, and those are the pixels of full cover here.
+bool LabelPainter::renderOnMask(Run& r, const QString& text)
+{
+    auto font = fonts_.find(r.size);
+    if (font == fonts_.end()) {
+        font = fonts_.try_emplace(r.size).first;
+        font->second.setFont(r.size, kBlack);
+    }
+    const QFont& f = font->second.textFont();
+    const QFontMetrics& fm = font->second.textMetrics();
+    const int em = fontPixels(std::clamp(r.size, 1, 500));
+    const int margin = em / 2 + 2;
+    r.width = fm.horizontalAdvance(text);
+    r.height = fm.height();
+    const int w = r.width + 2 * margin, h = r.height + 2 * margin;
+    if (w > mask_.width() || h > mask_.height()) {
+        endMask();
+        mask_ = QImage(std::max({w, mask_.width(), 512}), std::max({h, mask_.height(), 128}), QImage::Format_ARGB32);
+        mask_.fill(0);
+    }
+    if (!maskPainter_) {
+        maskPainter_ = std::make_unique<QPainter>(&mask_);
+        maskPainter_->setRenderHint(QPainter::Antialiasing, false);
+        maskPainter_->setRenderHint(QPainter::TextAntialiasing, false);
+        maskPainter_->setPen(QColor(Qt::white));
+    }
+    if (maskFontSize_ != r.size) {
+        maskPainter_->setFont(f);
+        maskFontSize_ = r.size;
+    }
+    maskPainter_->setClipRect(QRect(0, 0, w, h));
+    maskPainter_->drawText(margin, margin + fm.ascent(), text);
+
+    // Read back and cleared (only the pixels written, unless partial ones show up).
+    uchar* bits = mask_.bits();
+    const qsizetype stride = mask_.bytesPerLine();
+    bool partial = false;
+    r.right = r.width;
+    r.bottom = r.height;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            if (p == 0)
+                continue;
+            if ((p >> 24) != 0xFF)
+                partial = true;
+            row[x] = 0;
+            const int gx = x - margin, gy = y - margin;
+            r.glyph.push_back(static_cast<int16_t>(gx));
+            r.glyph.push_back(static_cast<int16_t>(gy));
+            r.left = std::min(r.left, gx);
+            r.top = std::min(r.top, gy);
+            r.right = std::max(r.right, gx + 1);
+            r.bottom = std::max(r.bottom, gy + 1);
+        }
+    }
+    return !partial;
+}
+
+// The text written on a canvas of its own with the margin and the glyph pixels read
+// back, for a font that does not draw in two colours.
+void LabelPainter::renderOnCanvas(Run& r, const std::string& text)
+{
+    Canvas probe(1, 1);
+    probe.setFont(r.size, kBlack);
+    const int em = fontPixels(std::clamp(r.size, 1, 500));
+    const int margin = em / 2 + 2;
     r.width = probe.textWidth(text);
     r.height = probe.textHeight(text);
     Canvas c(r.width + 2 * margin, r.height + 2 * margin, kWhite);
-    c.setFont(size, kBlack);
+    c.setFont(r.size, kBlack);
     c.setBrush(kProbeBack, BrushStyle::Solid);
     c.textOut(margin, margin, text);
     const QImage& img = c.image();
@@ -74,7 +158,6 @@ const LabelPainter::Run& LabelPainter::run(const std::string& mark, const std::s
                 r.bottom = std::max(r.bottom, gy + 1);
             }
     }
-    return runs_.emplace(key_, std::move(r)).first->second;
 }
 
 void LabelPainter::paint(QImage& image, int x, int y, const Run& r, uint32_t text, uint32_t back)
@@ -140,6 +223,7 @@ void LabelPainter::draw(Canvas& canvas, const ViewState& view, const DisplayStat
         paint(image, static_cast<int>(x), static_cast<int>(y), *memo,
               toPixel(i == look.highlightRow ? kLabelHighlightColor : row.color), back);
     }
+    endMask();
 }
 
 } // namespace oboro

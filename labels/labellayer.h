@@ -11,7 +11,10 @@
 #include "view/display.h"
 #include "view/projection.h"
 
+#include <QPainter>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +47,10 @@ public:
     // Draws the shown rows in table order.
     void draw(Canvas& canvas, const ViewState& view, const DisplayState& display, const LabelTable& table,
               const LabelLook& look);
+    LabelPainter() = default;
+    LabelPainter(const LabelPainter&) = delete;
+    LabelPainter& operator=(const LabelPainter&) = delete;
+    ~LabelPainter();
     size_t cachedRuns() const { return runs_.size(); }
 
 private:
@@ -58,10 +65,23 @@ private:
         int size = 0;
     };
     const Run& run(const std::string& mark, const std::string& text, int size);
+    // Renders the text into r: written once on the mask with the font of its size, the
+    // glyph pixels read back. False where the font drew partial pixels after all (r is
+    // then rendered through a canvas of its own, as textOut writes such texts).
+    bool renderOnMask(Run& r, const QString& text);
+    static void renderOnCanvas(Run& r, const std::string& text);
+    void endMask();
     static void paint(QImage& image, int x, int y, const Run& r, uint32_t text, uint32_t back);
 
     std::unordered_map<std::string, Run> runs_;
     std::string key_; // reused buffer
+    // The font and metrics of each size, as the canvas writes with them.
+    std::unordered_map<int, Canvas> fonts_;
+    // The picture texts are rendered on (transparent between texts), with its painter
+    // kept open through a drawing.
+    QImage mask_;
+    std::unique_ptr<QPainter> maskPainter_;
+    int maskFontSize_ = 0;
     // The run each row was drawn with last time, checked before it is used again (the
     // look of most rows does not change from one drawing to the next).
     std::vector<const Run*> memo_;
