@@ -18,6 +18,7 @@
 #include "names/readingscontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
+#include "rail/railcontroller.h"
 #include "search/searchcontroller.h"
 #include "symbols/symbolcontroller.h"
 #include "view/decorations.h"
@@ -126,6 +127,8 @@ public:
     const MeasureController& measure() const { return measure_; }
     CircleController& circles() { return circles_; }
     const CircleController& circles() const { return circles_; }
+    RailController& rail() { return rail_; }
+    const RailController& rail() const { return rail_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -152,7 +155,7 @@ public:
     // map is shown.
     bool workSaved() const;
     // 鉄道路線図, 駅名 and 主要駅 as the work file keeps them.
-    const RailwaySwitches& railways() const { return railways_; }
+    RailwaySwitches railways() const { return {rail_.linesShown(), rail_.stationsShown(), rail_.mainOnly()}; }
 
     // ---- drawing
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
@@ -220,8 +223,8 @@ private:
     CircleController circles_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
+    RailController rail_{*this, lines_, labels_};
     bool drawing_ = false;
-    RailwaySwitches railways_;
     std::string workFilePath_;
     std::vector<std::string> savedWork_; // the lines of the work file last saved or loaded
     bool redrawPending_ = false; // a drawing was asked for while one ran
