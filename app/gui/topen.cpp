@@ -580,7 +580,7 @@ void TOpen::buildMenus()
     item(view, "MAddOld", QStringLiteral("検索ペイントリストに旧町村名を加える"));
     view->addSeparator();
     item(view, "MKyori", QStringLiteral("距離円を描く"));
-    item(view, "MRail", QStringLiteral("鉄道路線情報"));
+    item(view, "MRail", QStringLiteral("鉄道路線情報"), true);
 
     QMenu* kigou = top("MKigou", QStringLiteral("記号(&S)"));
     item(kigou, "MPalette", QStringLiteral("記号パレットを開く"));
@@ -638,12 +638,10 @@ const QStringList& TOpen::awaitingToolWindows()
     static const QStringList names = {
         // settings list
         "CBInfo",
-        // rail line details
-        "CBRailSet", "MRail",
         // name editors, prefecture name attributes, editions
         "N9", "N17", "N10", "N11", "MPrefSet", "MEdition",
-        // prefecture names, railways, no-action menu item
-        "CBKenName1", "CBRailLine", "CBEki", "CBMain", "MAddOld",
+        // prefecture names, no-action menu item
+        "CBKenName1", "MAddOld",
     };
     return names;
 }

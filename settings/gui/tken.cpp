@@ -193,4 +193,6 @@ void TKen::nameList()
     emit nameListRequested(codes.front());
 }
 
+bool TKen::railShown() const { return CBRailShow->isChecked(); }
+
 } // namespace oboro
