@@ -2,7 +2,9 @@
 
 #include "common/paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -100,6 +102,24 @@ RailFiles railFilesFor(const std::string& root, const std::vector<int>& regions,
         }
     }
     return out;
+}
+
+std::optional<QDate> railDataDate(const std::string& root)
+{
+    const QString base = resolvePath(QString::fromStdString(root), kRailFolder);
+    std::optional<QDate> newest;
+    auto look = [&newest](const QString& folder, const QStringList& patterns) {
+        const QDir dir(folder);
+        for (const QFileInfo& f : dir.entryInfoList(patterns, QDir::Files)) {
+            const QDate d = f.lastModified().date();
+            if (!newest || d > *newest)
+                newest = d;
+        }
+    };
+    for (const char* region : kRailRegions)
+        look(resolvePath(base, region), {QStringLiteral("*.adl"), QStringLiteral("*.lbl")});
+    look(resolvePath(base, kMainStationFolder), {QStringLiteral("*.lbl")});
+    return newest;
 }
 
 } // namespace oboro

@@ -5,6 +5,9 @@
 //
 //   鉄道路線/0北海道/JR函館線.adl …      鉄道路線/2関東/2関東JR駅名.lbl …
 //   鉄道路線/主要駅名/2関東主要駅名.lbl   鉄道路線/主要駅名/2関東JR主要駅名.lbl
+#include <QDate>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,5 +52,9 @@ struct RailFiles {
 // then JR主要駅名, Hokkaido the JR file only; named whether or not they exist) or the
 // *.lbl files of each region folder sorted by name.
 RailFiles railFilesFor(const std::string& root, const std::vector<int>& regions, bool mainStations);
+
+// The newest modification date of the .adl and .lbl files of the ten region folders and
+// the .lbl files of the main-station folder below root; none without such files.
+std::optional<QDate> railDataDate(const std::string& root);
 
 } // namespace oboro

@@ -1,4 +1,5 @@
 #include "app/gui/topen.h"
+#include "rail/railtree.h"
 #include "names/gui/tyomilist.h"
 #include "app/exitsequence.h"
 #include "mapdata/loader.h"
@@ -710,7 +711,8 @@ void TOpen::scanData()
 
 void TOpen::drawStartScreen()
 {
-    oboro::drawStartScreen(session.pictureToDrawOver(), session.display().BackColor, dataDate);
+    oboro::drawStartScreen(session.pictureToDrawOver(), session.display().BackColor, dataDate,
+                           railDataDate(programFolder().toStdString()));
     showMapImage();
 }
 
