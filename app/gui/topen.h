@@ -352,6 +352,7 @@ private:
     void buildRailTools();
     void showRail();
     void showLineSet(bool on);
+    void connectSettingsRailways(); // the settings window's railway boxes
     // range square and rubber bands
     bool crossDrawn_ = false;
     bool settingsWereOpen_ = false;

@@ -241,6 +241,7 @@ void TOpen::buildMapTools()
 
     // Display settings.
     settei_ = new TSettei(session, this);
+    connectSettingsRailways();
     connect(Button7, &QPushButton::clicked, this, &TOpen::showSettingsWindow);
     connect(action("N3"), &QAction::triggered, this, &TOpen::showSettingsWindow);
     connect(settei_, &TSettei::applied, Label35, &QLabel::hide);

@@ -6,6 +6,7 @@
 #include "lines/gui/tlineadd.h"
 #include "rail/gui/tlineset.h"
 #include "rail/gui/trail.h"
+#include "settings/gui/tsettei.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,7 +28,7 @@ void TOpen::buildRailTools()
         if (on && session.rail().stationsShown())
             BtnLetter->click();
     });
-    connect(lineSet_, &TLineSet::closedByUser, this, [this] { setQuietly(CBRailSet, false); });
+    connect(lineSet_, &TLineSet::closedByUser, this, [this] { showLineSet(false); });
     connect(lineAdd_, &TLineAdd::attributesRequested, this, [this] { showLineSet(true); });
     connect(&rail, &RailController::changed, this, &TOpen::showRail);
     connect(&rail, &RailController::changed, rail_, &TRail::refresh);
@@ -62,6 +63,9 @@ void TOpen::showLineSet(bool on)
         lineSet_->hide();
     }
     setQuietly(CBRailSet, on);
+    if (settei_)
+        settei_->showRailways(session.rail().linesUsable(), session.rail().linesShown(), session.rail().stationsShown(),
+                              session.rail().mainOnly(), on);
 }
 
 void TOpen::showRail()
@@ -74,6 +78,21 @@ void TOpen::showRail()
     setControlEnabled(CBEki, rail.linesShown());
     setControlEnabled(CBRailSet, rail.linesShown());
     setControlEnabled(CBMain, rail.stationsShown());
+    if (settei_)
+        settei_->showRailways(rail.linesUsable(), rail.linesShown(), rail.stationsShown(), rail.mainOnly(),
+                              lineSet_->isVisible());
+}
+
+void TOpen::connectSettingsRailways()
+{
+    connect(settei_, &TSettei::railLinesClicked, this, [this](bool on) { session.rail().setLinesShown(on); });
+    connect(settei_, &TSettei::stationsClicked, this, [this](bool on) { session.rail().setStationsShown(on); });
+    connect(settei_, &TSettei::mainStationsClicked, this, [this](bool on) { session.rail().setMainOnly(on); });
+    connect(settei_, &TSettei::lineSetClicked, this, [this](bool on) {
+        showLineSet(on);
+        showRail();
+    });
+    showRail();
 }
 
 } // namespace oboro

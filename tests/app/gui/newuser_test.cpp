@@ -234,8 +234,7 @@ TEST_F(NewUser, ControlsOfToolsNotBuiltAreDisabled)
         {"TSettei", "Button19"},   // 山島検索
         {"TSettei", "Button15"},   // 文字特性
         {"TSettei", "CBIslands"},  {"TSettei", "CBMountain"}, {"TSettei", "CBKenName"},
-        {"TSettei", "CBKenOffice"}, {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
-        {"TSettei", "CBMainEki"},  {"TSettei", "CBRailExp"},
+        {"TSettei", "CBKenOffice"},
     };
     for (const Case& c : cases) {
         QWidget* control = child<QWidget>(window(c.window), c.control);

@@ -7,6 +7,7 @@
 #include "lines/gui/tlineadd.h"
 #include "rail/gui/tlineset.h"
 #include "rail/gui/trail.h"
+#include "settings/gui/tsettei.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -145,4 +146,30 @@ TEST_F(RailFlow, MapLineWindowOpensTheAttributeWindowAndTheInformationWindowShow
     EXPECT_EQ(child<QLabel>(info, "Label1")->text(),
               QStringLiteral("%1 鉄道路線").arg(w->session.rail().lines().size()));
     EXPECT_EQ(child<QLabel>(info, "Label12")->text(), QStringLiteral("RailRoadSet routine 1"));
+}
+
+TEST_F(RailFlow, SettingsWindowBoxesMirrorTheMainWindow)
+{
+    child<QPushButton>(w, "Button7")->click(); // 表示設定
+    auto* settei = w->findChild<TSettei*>();
+    ASSERT_NE(settei, nullptr);
+    QCheckBox* rail = child<QCheckBox>(settei, "CBRail");
+    QCheckBox* stations = child<QCheckBox>(settei, "CBStation");
+    EXPECT_TRUE(rail->isEnabled());
+    EXPECT_FALSE(stations->isEnabled());
+    rail->click();
+    EXPECT_TRUE(w->session.rail().linesShown());
+    EXPECT_TRUE(box("CBRailLine")->isChecked());
+    EXPECT_TRUE(stations->isEnabled());
+    stations->click();
+    EXPECT_TRUE(box("CBEki")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(settei, "CBMainEki")->isChecked());
+    child<QCheckBox>(settei, "CBRailExp")->click();
+    EXPECT_TRUE(lineSet()->isVisible());
+    EXPECT_TRUE(box("CBRailSet")->isChecked());
+    // The main window's 鉄道路線図 off unchecks the settings window's boxes.
+    box("CBRailLine")->click();
+    EXPECT_FALSE(rail->isChecked());
+    EXPECT_FALSE(stations->isChecked());
+    EXPECT_FALSE(stations->isEnabled());
 }
