@@ -38,4 +38,8 @@ fi
 if [ ! -d "$folder/mark" ] && [ -d data/mark ]; then
   cp -rn --preserve=timestamps data/mark "$folder/"
 fi
+# So did the railways.
+if [ ! -d "$folder/鉄道路線" ] && [ -d data/鉄道路線 ]; then
+  cp -rn --preserve=timestamps data/鉄道路線 "$folder/"
+fi
 exec build/oboro --folder "$folder" "$@"

@@ -43,6 +43,7 @@ constexpr RenderOptionSpec kRenderOptions[] = {
     {"--labels", true},  {"--paint", true},      {"--data", true},    {"--classes", true},
     {"--class-method", true}, {"--folder", true}, {"--out", true}, {"--work", true},
     {"--mountains", false}, {"--islands", false},
+    {"--railways", false}, {"--stations", false}, {"--main-stations", false},
 };
 
 const RenderOptionSpec* renderOption(const QString& name)
@@ -104,6 +105,7 @@ std::string renderUsage()
            "                    [--lines 地図線ファイル.adl]...\n"
            "                    [--labels ラベル.lbl]...\n"
            "                    [--mountains] [--islands]\n"
+           "                    [--railways [--stations | --main-stations]]\n"
            "                    [--folder フォルダ] --out 地図.png|.jpg|.bmp\n"
            "  --areas        描く地域の番号 (1～52) をコンマで区切って指定\n"
            "  --work         作業ファイル (.obr) の地図を画面と同じに描く (--areas の代わり)\n"
@@ -127,6 +129,9 @@ std::string renderUsage()
            "  --labels       ラベルファイル (.lbl) のラベルを描く (何度でも指定可)\n"
            "  --mountains    山名を描く (Mapdata/Mountain の山名ファイルから)\n"
            "  --islands      島名を描く (Mapdata/Islands の島名ファイルから)\n"
+           "  --railways     鉄道路線を描く (プログラムフォルダの 鉄道路線 から)\n"
+           "  --stations     すべての駅名を描く (--railways と一緒に)\n"
+           "  --main-stations 主要駅名を描く (--railways と一緒に)\n"
            "  --folder       地図データのあるプログラムフォルダ (既定は現在のフォルダ)\n"
            "  --out          出力ファイル (拡張子で PNG, JPEG, BMP を選ぶ)";
 }
@@ -245,6 +250,12 @@ RenderArguments parseRenderArguments(const QStringList& args)
             if (value.isEmpty())
                 return fail("--labels のファイル名が空です");
             o.labelFiles.push_back(value);
+        } else if (name == QLatin1String("--railways")) {
+            o.railways = true;
+        } else if (name == QLatin1String("--stations") || name == QLatin1String("--main-stations")) {
+            if (o.stations != RenderStations::None)
+                return fail("--stations と --main-stations はどちらか一つを指定してください");
+            o.stations = name == QLatin1String("--stations") ? RenderStations::All : RenderStations::Main;
         } else if (name == QLatin1String("--work")) {
             if (value.isEmpty())
                 return fail("--work の作業ファイル名が空です");
@@ -271,6 +282,8 @@ RenderArguments parseRenderArguments(const QStringList& args)
         return fail("--areas で描く地域の番号を指定してください");
     if (o.out.isEmpty())
         return fail("--out で出力ファイルを指定してください");
+    if (o.stations != RenderStations::None && !o.railways)
+        return fail("--stations と --main-stations は --railways と一緒に指定してください");
     if (classesGiven && o.dataFile.isEmpty())
         return fail("--classes と --class-method は --data と一緒に指定してください");
     result.options = std::move(o);

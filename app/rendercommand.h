@@ -5,7 +5,7 @@
 //   oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]
 //                [--tokyo-datum] [--no-names] [--circle LON,LAT,KM[,COUNT]]...
 //                [--marks FILE.mrk|FILE.mks]... [--legend FILE.exp] [--lines FILE.adl]...
-//                [--labels FILE.lbl]...
+//                [--labels FILE.lbl]... [--railways [--stations | --main-stations]]
 //                [--paint FILE.pnt] [--data FILE.csv [--classes 2..8] [--class-method equal|quantile]]
 //                [--folder DIR] --out map.png|.jpg|.bmp
 //
@@ -43,6 +43,9 @@ struct CircleRequest {
 };
 inline constexpr int kMaxCircleCount = 100;
 
+// Station names drawn with the railways.
+enum class RenderStations { None, All, Main };
+
 struct RenderOptions {
     std::vector<int> areas; // area codes 1..52, ascending, no repeats
     int size = 600;         // a multiple of 600 up to 7200
@@ -58,6 +61,8 @@ struct RenderOptions {
     QString legend;         // a legend file (.exp) drawn as the legend; empty: no legend
     QStringList lines;      // map line files (.adl) drawn over the map
     std::vector<QString> labelFiles; // label files (.lbl) drawn over the map
+    bool railways = false;  // the railway lines of the selection's regions
+    RenderStations stations = RenderStations::None;
     QString folder;         // program folder (empty: the current directory)
     QString workFile;       // a work file (.obr): its map is drawn instead of --areas
     bool sizeGiven = false; // --size was given

@@ -83,6 +83,14 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         if (!session.labels().readFiles(paths, false))
             return std::nullopt; // the file and line have been told
     }
+    // The railways, switched on as the main window's 鉄道路線図, 駅名 and 主要駅 do.
+    if (options.railways) {
+        session.rail().setLinesShown(true);
+        if (options.stations != RenderStations::None) {
+            session.rail().setStationsShown(true);
+            session.rail().setMainOnly(options.stations == RenderStations::Main);
+        }
+    }
     // The distance circles asked for, centred in the data's datum so that the drawing's
     // shift puts them where the degrees say.
     std::vector<DistanceCircle> circles;

@@ -48,7 +48,7 @@ FolderChoice chooseProgramFolder(const QString& named, const QString& currentDir
     return {QDir(folder).absolutePath(), {}};
 }
 
-std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate)
+std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate, const std::optional<QDate>& railDate)
 {
     std::vector<StartText> texts = {
         {20, 225, "←　都道府県名一覧から選択して描くときはこちらです"},
@@ -76,17 +76,25 @@ std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate)
         texts.push_back({20, 480, "行政区界データ（mapdata フォルダの地図ファイル）が見つかりません"});
         texts.push_back({20, 500, "地図データのあるフォルダを oboro --folder フォルダ で指定してください"});
     }
+    if (railDate && railDate->isValid()) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "　　　　 　　鉄道路線データの最終更新日は %d/%02d/%02d です", railDate->year(),
+                      railDate->month(), railDate->day());
+        // Under the boundary data's date, as far left: further right its end would be cut off.
+        texts.push_back({143, 520, buf});
+    }
     return texts;
 }
 
-void drawStartScreen(Canvas& canvas, Color background, const std::optional<QDate>& dataDate)
+void drawStartScreen(Canvas& canvas, Color background, const std::optional<QDate>& dataDate,
+                     const std::optional<QDate>& railDate)
 {
     canvas.resize(1800, 1800, background);
     canvas.resize(600, 600, background);
     canvas.clear(background);
     canvas.setBrush(background, BrushStyle::Clear);
     canvas.setFont(kStartTextSize, kStartTextColor);
-    for (const StartText& t : startScreenTexts(dataDate))
+    for (const StartText& t : startScreenTexts(dataDate, railDate))
         canvas.textOut(t.x, t.y, t.text);
 }
 

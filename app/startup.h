@@ -51,13 +51,16 @@ struct StartText {
 
 // The texts of the start screen: fourteen fixed texts and the data date line (or, when
 // no map file was found, a line saying so).
-std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate);
+// With a railway date, its line too.
+std::vector<StartText> startScreenTexts(const std::optional<QDate>& dataDate,
+                                        const std::optional<QDate>& railDate = std::nullopt);
 // The one message of a start without map data: where the program looked and how to name
 // another folder (instead of a message for each list the data folder should hold).
 Message missingMapDataMessage(const QString& folder);
 
 // Sizes the picture 1800 × 1800 filled with the background colour, then 600 × 600, and
 // writes the start screen texts on it.
-void drawStartScreen(Canvas& canvas, Color background, const std::optional<QDate>& dataDate);
+void drawStartScreen(Canvas& canvas, Color background, const std::optional<QDate>& dataDate,
+                     const std::optional<QDate>& railDate = std::nullopt);
 
 } // namespace oboro

@@ -13,8 +13,8 @@ add_dependencies(oboro help_page)
 
 include(GNUInstallDirs)
 install(TARGETS oboro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The bundled program folder: map data and symbol bitmaps, and the guide.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/mapdata ${CMAKE_SOURCE_DIR}/data/mark
+# The bundled program folder: map data, railways and symbol bitmaps, and the guide.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/mapdata ${CMAKE_SOURCE_DIR}/data/mark ${CMAKE_SOURCE_DIR}/data/鉄道路線
         DESTINATION ${CMAKE_INSTALL_DATADIR}/oboro)
 install(FILES ${OBORO_HELP_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/oboro/Help)
 # The licence of the program and the terms of the map data.

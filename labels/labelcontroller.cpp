@@ -44,7 +44,61 @@ LabelController::LabelController(MapContext& map, QObject* parent) : QObject(par
 
 Layer LabelController::layer() const
 {
-    return [this](const RenderContext& c) { painter_.draw(c.canvas, c.view, c.display, table_, controls_.look); };
+    return [this](const RenderContext& c) {
+        painter_.draw(c.canvas, c.view, c.display, table_, controls_.look, stationFilter_);
+    };
+}
+
+int LabelController::loadStations(const std::vector<std::string>& paths, std::vector<std::string>& problems)
+{
+    forgetRows();
+    std::vector<LabelRow> rows;
+    for (const LabelRow& r : table_.rows())
+        if (!r.rail)
+            rows.push_back(r);
+    int read = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        LabelReadOptions opt;
+        opt.fileNumber = static_cast<int>(i) + 1;
+        opt.stationNames = true;
+        LabelFileRead f = readLabelFile(paths[i], opt);
+        if (!f.ok) {
+            problems.push_back(f.message.text);
+            continue;
+        }
+        if (rows.size() + f.rows.size() > static_cast<size_t>(kLabelCapacity)) {
+            problems.push_back("ラベルは " + std::to_string(kLabelCapacity) + " 行までです: " + paths[i] +
+                               " から後の駅名は読み込みません");
+            break;
+        }
+        read += static_cast<int>(f.rows.size());
+        rows.insert(rows.end(), std::make_move_iterator(f.rows.begin()), std::make_move_iterator(f.rows.end()));
+    }
+    table_.replace(std::move(rows));
+    controls_.changed = true;
+    emit changed();
+    return read;
+}
+
+void LabelController::dropStations()
+{
+    std::vector<LabelRow> rows;
+    for (const LabelRow& r : table_.rows())
+        if (!r.rail)
+            rows.push_back(r);
+    if (rows.size() == table_.rows().size())
+        return;
+    forgetRows();
+    table_.replace(std::move(rows));
+    emit changed();
+}
+
+void LabelController::setStationFilter(const StationFilter& f)
+{
+    if (f == stationFilter_)
+        return;
+    stationFilter_ = f;
+    map_.redraw();
 }
 
 bool LabelController::placing() const { return map_.toolArmed(MouseToolId::LabelPlace); }

@@ -77,6 +77,18 @@ public:
     // The name-label generators: the names in view written as a label file.
     bool writeNamesAsLabels(const std::string& path, bool preMerger) const;
 
+    // ---- railway stations (the railway layer's)
+    // The station rows (of files below 鉄道路線) replaced by those of the files, read in
+    // order with the file number of each (1, 2, …); the user's own labels stay. A file
+    // that cannot be read is left out and told in the one message of the load. Returns
+    // the number of station rows read; no drawing.
+    int loadStations(const std::vector<std::string>& paths, std::vector<std::string>& problems);
+    // The station rows go (no drawing).
+    void dropStations();
+    const StationFilter& stationFilter() const { return stationFilter_; }
+    // Which station rows are drawn; redraws when it changed.
+    void setStationFilter(const StationFilter& f);
+
     // ---- rows and look
     void remove(int row);                   // このラベルを削除します
     void setColor(Color c);                 // 文字色
@@ -132,6 +144,7 @@ private:
     mutable LabelPainter painter_; // keeps the rendered texts between drawings
     std::vector<LabelRow> inView_;
     bool inViewHideNext_ = true;
+    StationFilter stationFilter_;
 };
 
 } // namespace oboro

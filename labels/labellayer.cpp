@@ -183,7 +183,7 @@ void LabelPainter::paint(QImage& image, int x, int y, const Run& r, uint32_t tex
 }
 
 void LabelPainter::draw(Canvas& canvas, const ViewState& view, const DisplayState& display, const LabelTable& table,
-                        const LabelLook& look)
+                        const LabelLook& look, const StationFilter& stations)
 {
     logLine("label_writeの実行");
     logLine("　ラベルリスト行数：" + std::to_string(table.count()));
@@ -197,7 +197,7 @@ void LabelPainter::draw(Canvas& canvas, const ViewState& view, const DisplayStat
     memo_.resize(static_cast<size_t>(table.count()), nullptr);
     for (int i = 0; i < table.count(); ++i) {
         const LabelRow& row = table.row(i);
-        if (!row.shown)
+        if (!row.shown || stations.skips(row))
             continue;
         const int size = std::min(labelFontSize(row.size, look, view), 500);
         if (size < 1)

@@ -37,6 +37,19 @@ struct LabelLook {
     bool operator==(const LabelLook&) const = default;
 };
 
+// Which railway station rows are drawn: with 主要駅 only those of main-station files,
+// and with 駅名 the line kinds of the line attributes window (JR only, or all but JR).
+struct StationFilter {
+    bool mainOnly = false;
+    bool jrOnly = false;
+    bool notJr = false;
+    bool operator==(const StationFilter&) const = default;
+    bool skips(const LabelRow& row) const
+    {
+        return row.rail && ((mainOnly && !row.mainStations) || (jrOnly && !row.jr) || (notJr && row.jr));
+    }
+};
+
 // The font size (points) a row of base size is drawn with: size × factor, and with the
 // size not fixed × the view's size factor ÷ its reduction, truncated once. A fixed size
 // grows with print pictures above 1800 pixels (side ÷ 1800 times), as the names do.
@@ -44,9 +57,9 @@ int labelFontSize(int baseSize, const LabelLook& look, const ViewState& view);
 
 class LabelPainter {
 public:
-    // Draws the shown rows in table order.
+    // Draws the shown rows in table order (station rows as the filter lets them).
     void draw(Canvas& canvas, const ViewState& view, const DisplayState& display, const LabelTable& table,
-              const LabelLook& look);
+              const LabelLook& look, const StationFilter& stations = {});
     LabelPainter() = default;
     LabelPainter(const LabelPainter&) = delete;
     LabelPainter& operator=(const LabelPainter&) = delete;

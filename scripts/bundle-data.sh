@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds the bundled map data (data/mapdata) from the reference data beside the
-# checkout, and the symbol bitmaps (data/mark), which mkmarks draws by itself. Map data: the 2021 national administrative-area data (N03) simplified to 1 %, all 1,906
+# checkout, the railway tree (data/鉄道路線, mkrail) and the symbol bitmaps (data/mark), which mkmarks draws by itself. Map data: the 2021 national administrative-area data (N03) simplified to 1 %, all 1,906
 # features, with the readings and codes of the municipality code list (readings of the
 # newer kana list where the two differ); the mountain and island files from GSI's list of
 # major mountains and the Gazetteer of Japan 2007. The same input
@@ -11,6 +11,7 @@
 #   --out        program folder to write DIR/mapdata into (default: data)
 #   --shared     the reference data folder (default: ../shared/data beside the checkout)
 #   --mkmapdata  the builder to run (default: build/tools/mkmapdata/mkmapdata, built here)
+#   --mkrail     the railway builder (default: mkrail beside the mkmapdata given, else built here)
 #   --mkmarks    the symbol drawer (default: build/tools/mkmarks/mkmarks, built here; with
 #                --mkmapdata given and no --mkmarks, the symbols are left alone)
 set -euo pipefail
@@ -19,12 +20,14 @@ out="$root/data"
 shared="$root/../shared/data"
 exe=""
 marks=""
+rail=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) out="$2"; shift 2 ;;
     --shared) shared="$2"; shift 2 ;;
     --mkmapdata) exe="$2"; shift 2 ;;
     --mkmarks) marks="$2"; shift 2 ;;
+    --mkrail) rail="$2"; shift 2 ;;
     *) echo "usage: $0 [--out DIR] [--shared DIR] [--mkmapdata EXE] [--mkmarks EXE]" >&2; exit 2 ;;
   esac
 done
@@ -43,7 +46,7 @@ if [ -z "$exe" ]; then
   cd "$root"
   scripts/setup.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target mkmapdata mkmarks
+  cmake --build build --target mkmapdata mkmarks mkrail
   exe="$root/build/tools/mkmapdata/mkmapdata"
   [ -n "$marks" ] || marks="$root/build/tools/mkmarks/mkmarks"
 fi
@@ -61,3 +64,11 @@ fi
   --pref-offices "$offices/geoshape-pref.csv" \
   "$input" >/dev/null
 echo "$out/mapdata"
+
+# Railways: one line file per line and region, the station names, the main stations.
+[ -n "$rail" ] || rail="$(dirname "$exe")/../mkrail/mkrail"
+"$rail" --out "$out" --lines "$shared/railways/railroad.topojson" \
+  --stations "$shared/railways/station.topojson" \
+  --prefectures "$shared/n03-2021/s0001-prefectures.json" \
+  --offices "$shared/offices/prefjp-utf8.csv" >/dev/null
+echo "$out/鉄道路線"

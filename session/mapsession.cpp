@@ -41,7 +41,7 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     connect(&symbols_, &SymbolController::stampingSwitched, &measure_, &MeasureController::cancelTwoPoint);
     hooks_.legend = legend_.layer();
     hooks_.paintBorderLines = lines_.displayedLayer();
-    hooks_.mapLines = lines_.displayedLayer();
+    hooks_.mapLines = rail_.layer(); // the rail lines, then the shown map line files
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
     hooks_.labels = labels_.layer();
     connect(&labels_, &LabelController::centreRequested, this, [this](QPoint p) {
@@ -232,10 +232,14 @@ bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBord
     clearMarks();
     backHistory_ = BackHistory{};
     applyRules(Switch::Labels, false);
-    if (newSelection)
+    if (newSelection) {
         discardOverlays();
-    else
+        // The railways of the regions the selection touches.
+        rail_.discard();
+        rail_.load(areas);
+    } else {
         labels_.resetForReload();
+    }
     duplicateNamesUsable_ = su.doubleNameEnabled;
     applyRules(Switch::TownNames, su.townNameChecked);
     applyRules(Switch::DuplicateNames, su.doubleNameChecked);

@@ -21,6 +21,7 @@
 #include "office/officecontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
+#include "rail/railcontroller.h"
 #include "search/searchcontroller.h"
 #include "symbols/symbolcontroller.h"
 #include "view/decorations.h"
@@ -135,6 +136,8 @@ public:
     const PrefNameController& prefNames() const { return prefNames_; }
     OfficeController& office() { return office_; }
     const OfficeController& office() const { return office_; }
+    RailController& rail() { return rail_; }
+    const RailController& rail() const { return rail_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -161,7 +164,7 @@ public:
     // map is shown.
     bool workSaved() const;
     // 鉄道路線図, 駅名 and 主要駅 as the work file keeps them.
-    const RailwaySwitches& railways() const { return railways_; }
+    RailwaySwitches railways() const { return {rail_.linesShown(), rail_.stationsShown(), rail_.mainOnly()}; }
 
     // ---- drawing
     // A fresh picture of the map at an image side (600 to 7200 ÷ the reduction), drawn
@@ -232,8 +235,8 @@ private:
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     MountainController mountains_{*this};
+    RailController rail_{*this, lines_, labels_};
     bool drawing_ = false;
-    RailwaySwitches railways_;
     std::string workFilePath_;
     std::vector<std::string> savedWork_; // the lines of the work file last saved or loaded
     bool redrawPending_ = false; // a drawing was asked for while one ran

@@ -46,8 +46,9 @@ WorkFile MapSession::workFile() const
     // the colour set is kept on the BackColor line.
     f.background = paint_.options().whiteBackground ? kWhite : display_.BackColor;
     f.palette = paint_.palette();
+    // The station names come back from the railway files with the railway switches.
     for (const LabelRow& r : labels_.table().rows())
-        if (r.shown)
+        if (r.shown && !r.rail)
             f.labels.push_back(r);
     if (switches_.legend)
         f.legend = legend_.settings();
@@ -63,7 +64,7 @@ WorkFile MapSession::workFile() const
     const DisplayState& d = display_;
     f.colors = WorkColors{d.CoastColor, d.PrefColor, d.TownColor, d.SavedBackColor,
                           d.WakuColor,  d.KuColor,   d.DoColor,   d.FunColor};
-    f.railways = railways_;
+    f.railways = railways();
     return f;
 }
 
@@ -207,7 +208,8 @@ void MapSession::applyWorkFile(const WorkFile& f, MapStore&& next)
     symbols_.restore(f.stamps);
     lines_.restoreDisplayed(f.lineFiles, f.linePaintBorders);
     circles_.load(f.circles);
-    railways_ = f.railways;
+    rail_.discard();
+    rail_.restoreSwitches(store_.selectedAreas, f.railways.lines, f.railways.stations, f.railways.mainStations);
 
     // What is kept until the map is loaded: 尺度 and the scale bar where it was.
     decorations_.scaleBar.x = f.scaleBarX;

@@ -1,4 +1,5 @@
 #include "app/gui/topen.h"
+#include "rail/railtree.h"
 #include "names/gui/tyomilist.h"
 #include "app/exitsequence.h"
 #include "mapdata/loader.h"
@@ -581,7 +582,7 @@ void TOpen::buildMenus()
     item(view, "MAddOld", QStringLiteral("検索ペイントリストに旧町村名を加える"));
     view->addSeparator();
     item(view, "MKyori", QStringLiteral("距離円を描く"));
-    item(view, "MRail", QStringLiteral("鉄道路線情報"));
+    item(view, "MRail", QStringLiteral("鉄道路線情報"), true);
 
     QMenu* kigou = top("MKigou", QStringLiteral("記号(&S)"));
     item(kigou, "MPalette", QStringLiteral("記号パレットを開く"));
@@ -637,12 +638,10 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // rail line details
-        "CBRailSet", "MRail",
-        // name editors, prefecture name attributes, editions
+        // name editors, editions
         "N9", "N17", "N10", "N11", "MEdition",
-        // prefecture names, railways, no-action menu item
-        "CBKenName1", "CBRailLine", "CBEki", "CBMain", "MAddOld",
+        // prefecture names, no-action menu item
+        "CBKenName1", "MAddOld",
     };
     return names;
 }
@@ -711,7 +710,8 @@ void TOpen::scanData()
 
 void TOpen::drawStartScreen()
 {
-    oboro::drawStartScreen(session.pictureToDrawOver(), session.display().BackColor, dataDate);
+    oboro::drawStartScreen(session.pictureToDrawOver(), session.display().BackColor, dataDate,
+                           railDataDate(programFolder().toStdString()));
     showMapImage();
 }
 

@@ -69,6 +69,8 @@ class TPagesDlg;
 class THanrei;
 class TLineAdd;
 class TLetter;
+class TLineSet;
+class TRail;
 class TInLabel;
 
 // A picture that reports clicks (the version and manual pictures).
@@ -356,6 +358,13 @@ private:
     TLetter* letter_ = nullptr;
     TInLabel* inLabel_ = nullptr;
     void buildLabelTools();
+    // The railways: 鉄道路線図, 駅名, 主要駅, 詳細, 鉄道路線情報 and their windows.
+    TRail* rail_ = nullptr;
+    TLineSet* lineSet_ = nullptr;
+    void buildRailTools();
+    void showRail();
+    void showLineSet(bool on);
+    void connectSettingsRailways(); // the settings window's railway boxes
     // range square and rubber bands
     bool crossDrawn_ = false;
     bool settingsWereOpen_ = false;

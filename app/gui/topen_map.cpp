@@ -159,6 +159,7 @@ void TOpen::buildMapTools()
     connect(BtnLine, &QPushButton::clicked, lineAdd_, &TLineAdd::open);
     connect(action("N16"), &QAction::triggered, lineAdd_, &TLineAdd::open);
     buildLabelTools();
+    buildRailTools();
 
     MapImage->installEventFilter(this);
     MapImage->setMouseTracking(true);
@@ -240,6 +241,7 @@ void TOpen::buildMapTools()
 
     // Display settings.
     settei_ = new TSettei(session, this);
+    connectSettingsRailways();
     connect(Button7, &QPushButton::clicked, this, &TOpen::showSettingsWindow);
     connect(action("N3"), &QAction::triggered, this, &TOpen::showSettingsWindow);
     connect(settei_, &TSettei::applied, Label35, &QLabel::hide);
@@ -596,6 +598,8 @@ void TOpen::confirmSelection(const std::vector<int>& areas, bool oldBorders, boo
     process_->hide();
     if (!loaded)
         return; // the message has been shown; the previous map and its state stay
+    if (ken_->railShown()) // 鉄道路線図 of the prefecture window
+        session.rail().setLinesShown(true);
     Label19->clear();
     Label35->hide();
 }

@@ -160,7 +160,6 @@ TLineAdd::TLineAdd(LineController& lines, MapContext& map, MessageBoxSink& dialo
     CheckBox2 = checkBox(this, "CheckBox2", QStringLiteral("表示"), QStringLiteral("地図線の表示・非表示"));
     CheckBox4 = checkBox(this, "CheckBox4", QStringLiteral("塗り分け境界線"), QStringLiteral("地図線をペイント境界線として使用する"));
     Button15 = button(this, "Button15", QStringLiteral("属性変更"), QStringLiteral("地図線の属性変更"));
-    Button15->setEnabled(false); // the line attribute window is not part of this build
 
     Label2 = label(this, "Label2", QStringLiteral("0"));
     Label7 = label(this, "Label7", QStringLiteral("地図線の編集・表示"));
@@ -294,6 +293,7 @@ TLineAdd::TLineAdd(LineController& lines, MapContext& map, MessageBoxSink& dialo
     connect(UpDown7, &TUpDown::positionChanged, this, [this](int p) { Edit7->setText(QString::number(p)); });
     connect(Button9, &QPushButton::clicked, this, &TLineAdd::shift);
     connect(BtnFile, &QPushButton::clicked, this, &TLineAdd::loadDisplayFiles);
+    connect(Button15, &QPushButton::clicked, this, &TLineAdd::attributesRequested);
     connect(Button4, &QPushButton::clicked, this, [this] {
         if (dialogs_.ask(Message{"読み込んでいる地図線データをすべてクリアしますか？　　　", "地図線データ",
                                  MessageIcon::Question}))

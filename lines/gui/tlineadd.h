@@ -52,6 +52,10 @@ public:
     // ﾌｧｲﾙ保存: asks for a file name and writes the edited line; false when cancelled or failed.
     bool saveEdited();
 
+signals:
+    // 属性変更: the line attributes window is asked for.
+    void attributesRequested();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

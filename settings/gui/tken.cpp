@@ -199,4 +199,6 @@ void TKen::nameList()
     emit nameListRequested(codes.front());
 }
 
+bool TKen::railShown() const { return CBRailShow->isChecked(); }
+
 } // namespace oboro

@@ -31,6 +31,8 @@ public:
     bool confirmOnly(int area);
 
     int firstAreaCode() const { return firstAreaCode_; }
+    // 鉄道路線図: the railways are switched on with the confirmed selection.
+    bool railShown() const;
     bool selectionConfirmed() const { return selectionConfirmed_; }
     void setSelectionConfirmed(bool on) { selectionConfirmed_ = on; }
     void setFirstAreaCode(int code) { firstAreaCode_ = code; }

@@ -1,4 +1,5 @@
 #include "settings/gui/tsettei.h"
+#include "common/gui/controls.h"
 
 #include "common/gui/messagebox.h"
 #include "settings/displaysettings.h"
@@ -67,6 +68,11 @@ TSettei::TSettei(MapContext& map, QWidget* parent)
     showDisplay();
     showSwitches();
     showView();
+    // The railway boxes act at once; until a selection lists railways they stay disabled.
+    connect(CBRail, &QCheckBox::clicked, this, &TSettei::railLinesClicked);
+    connect(CBStation, &QCheckBox::clicked, this, &TSettei::stationsClicked);
+    connect(CBMainEki, &QCheckBox::clicked, this, &TSettei::mainStationsClicked);
+    connect(CBRailExp, &QCheckBox::clicked, this, &TSettei::lineSetClicked);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(&map_, &MapContext::displayChanged, this, &TSettei::showDisplay);
     connect(&map_, &MapContext::switchesChanged, this, &TSettei::showSwitches);
@@ -719,6 +725,18 @@ bool TSettei::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TSettei::showRailways(bool listed, bool lines, bool stations, bool mainOnly, bool lineSetOpen)
+{
+    setQuietly(CBRail, lines);
+    setQuietly(CBStation, stations);
+    setQuietly(CBMainEki, mainOnly);
+    setQuietly(CBRailExp, lineSetOpen);
+    CBRail->setEnabled(listed);
+    CBStation->setEnabled(lines);
+    CBMainEki->setEnabled(stations);
+    CBRailExp->setEnabled(lines);
 }
 
 } // namespace oboro

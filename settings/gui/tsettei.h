@@ -31,6 +31,9 @@ class MapContext;
 class TSettei : public QDialog {
     Q_OBJECT
 public:
+    // The railway boxes show the railways: whether they are listed, shown, with their
+    // station names (main stations only), and whether the attributes window is open.
+    void showRailways(bool listed, bool lines, bool stations, bool mainOnly, bool lineSetOpen);
     // Runs a colour dialog starting at a colour; nullopt when cancelled.
     using ColorChooser = std::function<std::optional<Color>(Color initial, QWidget* parent)>;
 
@@ -63,6 +66,12 @@ signals:
     void closedByButton();
     // 決　定 has set the switches and drawn the map.
     void applied();
+    // The railway boxes, which act at once as the main window's 鉄道路線図, 駅名 and 主要駅
+    // do, and 地図線設定, which opens or closes the line attributes window.
+    void railLinesClicked(bool on);
+    void stationsClicked(bool on);
+    void mainStationsClicked(bool on);
+    void lineSetClicked(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,15 +13,16 @@
 
 namespace {
 
-// Every file below dir/mapdata by relative path, with its bytes.
+// Every file below dir/mapdata and dir/鉄道路線 by relative path, with its bytes.
 std::map<QString, std::string> filesBelow(const QString& dir)
 {
     std::map<QString, std::string> out;
-    const QString root = dir + QStringLiteral("/mapdata");
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out[QDir(root).relativeFilePath(path)] = oboro::test::readFileBytes(path.toStdString());
+    for (const QString& sub : {QStringLiteral("mapdata"), QStringLiteral("鉄道路線")}) {
+        QDirIterator it(dir + QLatin1Char('/') + sub, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out[QDir(dir).relativeFilePath(path)] = oboro::test::readFileBytes(path.toStdString());
+        }
     }
     return out;
 }
@@ -45,7 +46,7 @@ TEST(BundledData, IsWhatTheScriptWrites)
     for (const auto& [name, bytes] : made) {
         const auto it = committed.find(name);
         if (it == committed.end())
-            ADD_FAILURE() << name.toStdString() << " is not in data/mapdata";
+            ADD_FAILURE() << name.toStdString() << " is not in data";
         else
             EXPECT_TRUE(it->second == bytes) << name.toStdString() << " differs: run scripts/bundle-data.sh";
     }

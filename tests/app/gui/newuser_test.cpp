@@ -224,20 +224,6 @@ TEST_F(NewUser, PickingANameFromTheDropDownSearchesIt)
 // window, whatever the map does.
 TEST_F(NewUser, ControlsOfToolsNotBuiltAreDisabled)
 {
-    mainButton("Button7")->click(); // 表示設定
-    struct Case {
-        const char* window;
-        const char* control;
-    };
-    const Case cases[] = {
-        {"TSettei", "CBRail"},    {"TSettei", "CBStation"},
-        {"TSettei", "CBMainEki"},  {"TSettei", "CBRailExp"},
-    };
-    for (const Case& c : cases) {
-        QWidget* control = child<QWidget>(window(c.window), c.control);
-        ASSERT_NE(control, nullptr) << c.control;
-        EXPECT_FALSE(control->isEnabled()) << c.window << " " << c.control;
-    }
     for (const QString& name : TOpen::awaitingToolWindows()) {
         QAction* item = w->action(name.toLatin1().constData());
         QWidget* control = w->findChild<QWidget*>(name);

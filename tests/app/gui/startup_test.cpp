@@ -86,11 +86,17 @@ TEST(StartScreen, DateLineNamesTheDataDateOrSaysTheDataIsMissing)
     ASSERT_EQ(without.size(), 16u);
     EXPECT_EQ(without[14].text, "行政区界データ（mapdata フォルダの地図ファイル）が見つかりません");
     EXPECT_EQ(without[15].text, "地図データのあるフォルダを oboro --folder フォルダ で指定してください");
+    // With railway data, its date below.
+    const auto withRail = startScreenTexts(QDate(2021, 7, 5), QDate(2026, 12, 13));
+    ASSERT_EQ(withRail.size(), 16u);
+    EXPECT_EQ(withRail.back().text, "　　　　 　　鉄道路線データの最終更新日は 2026/12/13 です");
+    EXPECT_EQ(withRail.back().x, 143);
+    EXPECT_EQ(withRail.back().y, 520);
     // Every line fits the 600-pixel start screen.
     Canvas::installFontSubstitutions();
     Canvas probe(1, 1);
     probe.setFont(kStartTextSize, kStartTextColor);
-    for (const auto* texts : {&withDate, &without})
+    for (const auto* texts : {&withDate, &without, &withRail})
         for (const StartText& t : *texts)
             EXPECT_LE(t.x + probe.textWidth(t.text), 600) << t.text;
 }

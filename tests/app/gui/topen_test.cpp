@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsStartState)
         {"MKanjiOrder", "漢字コード順", true, 0},
         {"MAddOld", "検索ペイントリストに旧町村名を加える", false, -1},
         {"MKyori", "距離円を描く", false, -1},
-        {"MRail", "鉄道路線情報", false, -1},
+        {"MRail", "鉄道路線情報", true, 0},
         {"MKigou", "記号(&S)", false, -1},
         {"MPalette", "記号パレットを開く", false, -1},
         {"MMarkSize", "地図記号サイズ", true, -1},
@@ -603,8 +603,11 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     EXPECT_EQ(test::child<QLabel>(window, "LblMapping")->text(),
               QStringLiteral("Mapping %1").arg(window->session.renderState().mappingCount));
     // Tools that are not in this build stay off.
-    for (const char* name : {"CBKenName1", "CBRailLine", "CBYomi"})
+    for (const char* name : {"CBKenName1", "CBYomi"})
         EXPECT_FALSE(test::child<QWidget>(window, name)->isEnabled()) << name;
+    // The railways of the selection are listed: 鉄道路線図 can be checked, 駅名 not yet.
+    EXPECT_TRUE(test::child<QWidget>(window, "CBRailLine")->isEnabled());
+    EXPECT_FALSE(test::child<QWidget>(window, "CBEki")->isEnabled());
     EXPECT_FALSE(window->action("N9")->isEnabled()); // name editor not in this build
 }
 
