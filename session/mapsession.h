@@ -15,6 +15,7 @@
 #include "mapdata/store.h"
 #include "measure/circlecontroller.h"
 #include "measure/measurecontroller.h"
+#include "names/nameeditcontroller.h"
 #include "names/readingscontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
@@ -126,6 +127,8 @@ public:
     const MeasureController& measure() const { return measure_; }
     CircleController& circles() { return circles_; }
     const CircleController& circles() const { return circles_; }
+    NameEditController& nameEdits() { return nameEdits_; }
+    const NameEditController& nameEdits() const { return nameEdits_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -218,6 +221,7 @@ private:
     LegendController legend_{*this, paint_};
     ReadingsController readings_{*this};
     CircleController circles_{*this};
+    NameEditController nameEdits_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;

@@ -20,6 +20,7 @@ enum class MouseToolId {
     ScaleBarDrag, // the scale bar moved with the mouse (grabbed, never armed)
     CircleCentre, // distance circles
     MapLine,      // the edited map line
+    NameEdit,     // the name editors: a name to pick or its new place
     Paint,
     LabelPlace,
     LabelMove,
