@@ -60,6 +60,8 @@ class TMapPaint;
 class TSettei;
 class TDataCheck;
 class TKyori;
+class TCorrect;
+class TNameDel;
 class TYomi;
 class TYomiList;
 class TPagesDlg;
@@ -297,6 +299,7 @@ private:
     void showHowTo();
     void buildMapTools();
     void buildReadingsWindows();
+    void buildNameEditWindows(); // 市区町村名表示位置編集, 市区町村名削除/追加
     void showNameList();
     void showReadingsWindow();
     void buildSymbolTools();
@@ -338,6 +341,8 @@ private:
     TKyori* kyori_ = nullptr;
     TYomi* yomi_ = nullptr;
     TYomiList* yomiList_ = nullptr;
+    TCorrect* correct_ = nullptr;
+    TNameDel* nameDel_ = nullptr;
     TPagesDlg* pages_ = nullptr;   // 記号パレット
     THanrei* hanrei_ = nullptr;
     TLineAdd* lineAdd_ = nullptr;

@@ -146,6 +146,9 @@ void TOpen::showUsable()
     for (const char* name : {"N4", "N16", "N3", "MSaveImage", "MPrintSave", "MPrint", "MPdf", "MAutoLabel"})
         setControlEnabled(name, viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
+    // The name editors need the names on the map.
+    for (const char* name : {"N9", "N17"})
+        setControlEnabled(name, viewUsable && s.switches().townNames);
     setControlEnabled("MOldLabel", viewUsable && s.switches().preMergerBorders);
     for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})
         setControlEnabled(w, viewUsable);

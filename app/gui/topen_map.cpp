@@ -341,6 +341,7 @@ void TOpen::buildMapTools()
         dialogs().show(missingMapDataMessage(programFolder()));
     session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
+    buildNameEditWindows();
     refreshControls();
 }
 
