@@ -203,6 +203,24 @@ RewriteOutcome rewriteDataFile(const std::string& path, const RewriteEdit& edit)
     return out;
 }
 
+bool replaceFirstLine(std::string& bytes, const std::function<std::optional<std::string>(std::string_view line)>& change)
+{
+    std::optional<LineSpan> found;
+    std::string replaced;
+    forEachLine(bytes, [&](const LineSpan& s) {
+        if (std::optional<std::string> r = change(std::string_view(bytes.data() + s.begin, s.contentEnd - s.begin))) {
+            found = s;
+            replaced = std::move(*r);
+            return false;
+        }
+        return true;
+    });
+    if (!found)
+        return false;
+    bytes.replace(found->begin, found->contentEnd - found->begin, replaced);
+    return true;
+}
+
 std::string nameRecordProblem(char tag, int32_t x, int32_t y, const std::string& name)
 {
     if (name.empty())

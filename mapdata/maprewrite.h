@@ -41,6 +41,10 @@ void setRewriteFaultForTests(std::function<bool(RewriteStep, const std::string& 
 // Forgets which files were copied in this run (each test starts a new run).
 void forgetOriginalCopiesForTests();
 
+// The first line for which change gives a new text gets it (its line end kept); false
+// when change gives nothing for every line.
+bool replaceFirstLine(std::string& bytes, const std::function<std::optional<std::string>(std::string_view line)>& change);
+
 // ---- name records of a map file ("%c,%d,%d,%s", tag A, B or X)
 
 inline constexpr int kMaxNameRecordBytes = 98; // bytes of a map file line before its line end

@@ -16,6 +16,7 @@
 #include "measure/circlecontroller.h"
 #include "measure/measurecontroller.h"
 #include "names/nameeditcontroller.h"
+#include "names/namelisteditcontroller.h"
 #include "names/readingscontroller.h"
 #include "paint/legendcontroller.h"
 #include "paint/paintcontroller.h"
@@ -129,6 +130,8 @@ public:
     const CircleController& circles() const { return circles_; }
     NameEditController& nameEdits() { return nameEdits_; }
     const NameEditController& nameEdits() const { return nameEdits_; }
+    NameListEditController& nameListEdits() { return nameListEdits_; }
+    const NameListEditController& nameListEdits() const { return nameListEdits_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -222,6 +225,7 @@ private:
     ReadingsController readings_{*this};
     CircleController circles_{*this};
     NameEditController nameEdits_{*this};
+    NameListEditController nameListEdits_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;

@@ -339,6 +339,14 @@ public:
     void doubleClick() override {}
 };
 
+// The designated-city and duplicate-name editors: the click is the new place.
+class NameListEditTool : public MouseTool {
+public:
+    using MouseTool::MouseTool;
+    void press(QPoint p) override { session_.nameListEdits().clickAt(p); }
+    void doubleClick() override {}
+};
+
 class PaintTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
@@ -403,6 +411,7 @@ MouseTools::MouseTools(MapSession& session, ToolHost& host) : session_(session)
     put(MouseToolId::CircleCentre, std::make_unique<CircleCentreTool>(session, host));
     put(MouseToolId::MapLine, std::make_unique<MapLineTool>(session, host));
     put(MouseToolId::NameEdit, std::make_unique<NameEditTool>(session, host));
+    put(MouseToolId::NameListEdit, std::make_unique<NameListEditTool>(session, host));
     put(MouseToolId::Paint, std::make_unique<PaintTool>(session, host));
     put(MouseToolId::LabelPlace, std::make_unique<LabelPlaceTool>(session, host));
     put(MouseToolId::LabelMove, std::make_unique<LabelMoveTool>(session, host, tool(MouseToolId::Centre),

@@ -21,6 +21,7 @@ enum class MouseToolId {
     CircleCentre, // distance circles
     MapLine,      // the edited map line
     NameEdit,     // the name editors: a name to pick or its new place
+    NameListEdit, // the designated-city and duplicate-name editors: a new place
     Paint,
     LabelPlace,
     LabelMove,

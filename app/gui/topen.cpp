@@ -641,7 +641,7 @@ const QStringList& TOpen::awaitingToolWindows()
         // rail line details
         "CBRailSet", "MRail",
         // name editors, prefecture name attributes, editions
-        "N10", "N11", "MPrefSet", "MEdition",
+        "MPrefSet", "MEdition",
         // prefecture names, railways, no-action menu item
         "CBKenName1", "CBRailLine", "CBEki", "CBMain", "MAddOld",
     };

@@ -61,6 +61,8 @@ class TSettei;
 class TDataCheck;
 class TKyori;
 class TCorrect;
+class TExtra;
+class TToshi;
 class TNameDel;
 class TYomi;
 class TYomiList;
@@ -343,6 +345,8 @@ private:
     TYomiList* yomiList_ = nullptr;
     TCorrect* correct_ = nullptr;
     TNameDel* nameDel_ = nullptr;
+    TToshi* toshi_ = nullptr;
+    TExtra* extra_ = nullptr;
     TPagesDlg* pages_ = nullptr;   // 記号パレット
     THanrei* hanrei_ = nullptr;
     TLineAdd* lineAdd_ = nullptr;

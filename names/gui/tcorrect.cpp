@@ -114,7 +114,6 @@ void TCorrect::open()
     }
     refresh();
     show();
-    raise();
 }
 
 void TCorrect::refresh()

@@ -116,7 +116,6 @@ void TNameDel::open()
     Label2->setText(QString::fromStdString(NameEditController::mapFileOf(area)));
     refresh();
     show();
-    raise();
 }
 
 void TNameDel::placeTyped()

@@ -2,6 +2,7 @@
 // moves, deletions and additions in the tables and the map file at once.
 #include "common/textfile.h"
 #include "mapdata/maprewrite.h"
+#include "mapdata/namelists.h"
 #include "support/sessionfixture.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,76 @@ TEST_F(NameEditsOnKanagawa, AFileChangedByAnotherProgramIsNotOverwrittenAndTheTa
     EXPECT_NE(sink.messages.back().text.find("ほかのプログラムで変更"), std::string::npos);
     EXPECT_EQ(test::readFileBytes(path), other);
     EXPECT_NE(findName(session, 'A', "逗子市"), nullptr);
+}
+
+
+// The designated-city and duplicate-name lists: a record moved with a grid row and a map
+// click, drawn at once, and written into its list file in its own line only.
+TEST_F(NameEditsOnKanagawa, ListRecordsMoveAndTheirFilesChangeInOneLine)
+{
+    struct Case {
+        NameList list;
+        std::string file;
+        std::string name;
+    };
+    for (const Case& c : std::vector<Case>{{NameList::DesignatedCities, designatedCityListPath(), "横浜市"},
+                                           {NameList::DuplicateNames, duplicateNameListPath(), "南区"}}) {
+        SCOPED_TRACE(c.name);
+        NameListEditController& edits = session.nameListEdits();
+        ASSERT_TRUE(edits.open(c.list));
+        const std::string before = test::readFileBytes(c.file);
+        int row = -1;
+        QPoint was;
+        if (c.list == NameList::DesignatedCities) {
+            for (size_t i = 0; i < session.store().designatedCities.size() && row < 0; ++i)
+                if (session.store().designatedCities[i].name == c.name) {
+                    row = static_cast<int>(i);
+                    was = {session.store().designatedCities[i].x, session.store().designatedCities[i].y};
+                }
+        } else {
+            for (size_t i = 0; i < session.store().duplicateNames.size() && row < 0; ++i)
+                if (session.store().duplicateNames[i].name == c.name && session.store().duplicateNames[i].area == 13) {
+                    row = static_cast<int>(i);
+                    was = {session.store().duplicateNames[i].x, session.store().duplicateNames[i].y};
+                }
+        }
+        ASSERT_GE(row, 0);
+        edits.chooseRow(c.list, row);
+        EXPECT_EQ(edits.movingRow(c.list), row);
+        ASSERT_EQ(session.armedTool(), MouseToolId::NameListEdit);
+        const QPoint to = MapToPixel(session.view(), was.x(), was.y()) + QPoint(25, 15);
+        edits.clickAt(to);
+        EXPECT_EQ(edits.movingRow(c.list), -1);
+        EXPECT_TRUE(edits.edited(c.list));
+        const QPoint now = c.list == NameList::DesignatedCities
+                               ? QPoint(session.store().designatedCities[static_cast<size_t>(row)].x,
+                                        session.store().designatedCities[static_cast<size_t>(row)].y)
+                               : QPoint(session.store().duplicateNames[static_cast<size_t>(row)].x,
+                                        session.store().duplicateNames[static_cast<size_t>(row)].y);
+        EXPECT_EQ(MapToPixel(session.view(), now.x(), now.y()), to);
+
+        // A failed write leaves the file and the unsaved move.
+        setRewriteFaultForTests([](RewriteStep s, const std::string&) { return s == RewriteStep::Write; });
+        EXPECT_FALSE(edits.save(c.list));
+        EXPECT_EQ(test::readFileBytes(c.file), before);
+        EXPECT_TRUE(edits.edited(c.list));
+        setRewriteFaultForTests({});
+
+        ASSERT_TRUE(edits.save(c.list));
+        EXPECT_FALSE(edits.edited(c.list));
+        const std::vector<std::string> a = linesOf(before), b = linesOf(test::readFileBytes(c.file));
+        ASSERT_EQ(a.size(), b.size());
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) {
+                ++differ;
+                const std::string line = *sjisToUtf8(b[i]);
+                EXPECT_NE(line.find(c.name), std::string::npos) << line;
+                EXPECT_NE(line.find(std::to_string(now.x()) + "," + std::to_string(now.y())), std::string::npos) << line;
+            }
+        EXPECT_EQ(differ, 1);
+        EXPECT_EQ(test::readFileBytes(originalCopyPath(c.file)), before);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/textfile.h"
 #include "mapdata/maprewrite.h"
+#include "names/gui/namelistwindows.h"
 #include "names/gui/tcorrect.h"
 #include "names/gui/tnamedel.h"
 #include "names/nameeditcontroller.h"
@@ -60,6 +61,9 @@ TEST_F(NameEditFlow, KamakuraIsMovedWithTwoClicksSeenAtOnceAndWrittenInOneLine)
     auto* window = w->findChild<TCorrect*>();
     ASSERT_TRUE(window && window->isVisible());
     EXPECT_EQ(test::child<QLabel>(window, "Label2")->text().toStdString(), path);
+    // 神奈川 has names of the duplicate-name list: their editor opens beside it.
+    EXPECT_EQ(dialogs->shown.back().text, "重複した区名および町村名が含まれています　　　");
+    EXPECT_TRUE(w->findChild<TExtra*>()->isVisible());
     EXPECT_FALSE(test::child<QPushButton>(window, "Button3")->isEnabled());
 
     const NameEntry kamakura = *entry("鎌倉市");
@@ -128,6 +132,35 @@ TEST_F(NameEditFlow, ANameDeletedAndAddedBackLeavesTheFileAsItWas)
     std::string nowWithout = now;
     EXPECT_EQ(removeNameRecords(nowWithout, samukawa.x, samukawa.y, *utf8ToSjis("寒川町")), 1);
     EXPECT_EQ(nowWithout, withoutIt);
+}
+
+
+TEST_F(NameEditFlow, TheDesignatedCityWindowMovesYokohamaAndSavesTheList)
+{
+    w->action("N10")->trigger();
+    auto* window = w->findChild<TToshi*>();
+    ASSERT_TRUE(window && window->isVisible());
+    auto* grid = test::child<QTableWidget>(window, "StringGrid1");
+    EXPECT_FALSE(test::child<QPushButton>(window, "Button1")->isEnabled());
+    int row = -1;
+    for (int r = 0; r < grid->rowCount() && row < 0; ++r)
+        if (grid->item(r, 1)->text() == QStringLiteral("横浜市"))
+            row = r;
+    ASSERT_GE(row, 0);
+    grid->scrollToItem(grid->item(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(grid->item(row, 1)).center());
+    EXPECT_EQ(grid->item(row, 0)->text(), QStringLiteral(" ★"));
+    EXPECT_EQ(test::child<QLabel>(window, "Label6")->text(), QStringLiteral("地図上に表示位置をクリックしてください"));
+    const std::string list = programPath("\\MAPDATA\\CITYLIST.TXT");
+    const std::string before = test::readFileBytes(list);
+    clickMap(QPoint(420, 180));
+    EXPECT_TRUE(grid->item(row, 0)->text().isEmpty());
+    const DesignatedCityEntry& e = w->session.store().designatedCities[static_cast<size_t>(row)];
+    EXPECT_EQ(grid->item(row, 2)->text(), QString::number(e.x));
+    EXPECT_EQ(MapToPixel(w->session.view(), e.x, e.y), QPoint(420, 180));
+    press(window, "Button1");
+    EXPECT_NE(test::readFileBytes(list), before);
+    EXPECT_FALSE(test::child<QPushButton>(window, "Button1")->isEnabled());
 }
 
 } // namespace
