@@ -10,6 +10,7 @@
 #include "common/canvas.h"
 #include "common/messages.h"
 #include "lines/linecontroller.h"
+#include "labels/islandeditcontroller.h"
 #include "labels/labelcontroller.h"
 #include "mapdata/loader.h"
 #include "mapdata/store.h"
@@ -130,6 +131,8 @@ public:
     const CircleController& circles() const { return circles_; }
     NameEditController& nameEdits() { return nameEdits_; }
     const NameEditController& nameEdits() const { return nameEdits_; }
+    IslandEditController& islandEdits() { return islandEdits_; }
+    const IslandEditController& islandEdits() const { return islandEdits_; }
     NameListEditController& nameListEdits() { return nameListEdits_; }
     const NameListEditController& nameListEdits() const { return nameListEdits_; }
 
@@ -226,6 +229,7 @@ private:
     CircleController circles_{*this};
     NameEditController nameEdits_{*this};
     NameListEditController nameListEdits_{*this};
+    IslandEditController islandEdits_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     bool drawing_ = false;

@@ -22,6 +22,7 @@ enum class MouseToolId {
     MapLine,      // the edited map line
     NameEdit,     // the name editors: a name to pick or its new place
     NameListEdit, // the designated-city and duplicate-name editors: a new place
+    IslandEdit,   // the island name editor: an island to pick or its new place
     Paint,
     LabelPlace,
     LabelMove,

@@ -61,6 +61,7 @@ class TSettei;
 class TDataCheck;
 class TKyori;
 class TCorrect;
+class TIsChange;
 class TExtra;
 class TToshi;
 class TNameDel;
@@ -347,6 +348,7 @@ private:
     TNameDel* nameDel_ = nullptr;
     TToshi* toshi_ = nullptr;
     TExtra* extra_ = nullptr;
+    TIsChange* isChange_ = nullptr;
     TPagesDlg* pages_ = nullptr;   // 記号パレット
     THanrei* hanrei_ = nullptr;
     TLineAdd* lineAdd_ = nullptr;

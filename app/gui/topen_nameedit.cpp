@@ -1,10 +1,12 @@
 // The name editors of the main window: 市区町村名表示位置編集, 市区町村名削除/追加,
-// 政令指定都市名表示位置編集 and 重複区名・町村名表示位置編集.
+// 政令指定都市名表示位置編集, 重複区名・町村名表示位置編集 and the settings window's 島名位置編集.
 #include "app/gui/topen.h"
 
 #include "common/gui/controls.h"
 #include "common/gui/messagebox.h"
+#include "labels/gui/tischange.h"
 #include "names/gui/namelistwindows.h"
+#include "settings/gui/tsettei.h"
 #include "names/gui/tcorrect.h"
 #include "names/gui/tnamedel.h"
 
@@ -18,6 +20,17 @@ void TOpen::buildNameEditWindows()
 {
     correct_ = new TCorrect(session.nameEdits(), session, this);
     nameDel_ = new TNameDel(session.nameEdits(), session, this);
+    isChange_ = new TIsChange(session.islandEdits(), session, this);
+    // The settings window's 市町名位置編集, or 島名位置編集 with 島名 checked.
+    connect(settei_, &TSettei::namePositionEditRequested, this, [this](bool islands) {
+        if (!islands) {
+            action("N9")->trigger();
+            return;
+        }
+        if (!isChange_->isVisible())
+            placeBeside(isChange_, this);
+        isChange_->open();
+    });
     connect(action("N9"), &QAction::triggered, this, [this] {
         if (!correct_->isVisible())
             placeBeside(correct_, this);

@@ -64,7 +64,7 @@ TSettei::TSettei(MapContext& map, QWidget* parent)
     // The controls of tools that are not part of this build: shown, but disabled.
     for (QWidget* w : std::initializer_list<QWidget*>{CBKenName, CBKenOffice, CBRail, CBStation, CBMainEki, CBRailExp,
                                                       CBMountain, CBMtHeight, CBMtYomi, CBIslands, CBOffice,
-                                                      CBOfficeName, Button13, Button15, Button19})
+                                                      CBOfficeName, Button15, Button19})
         w->setEnabled(false);
     showDisplay();
     showSwitches();
@@ -507,6 +507,7 @@ void TSettei::connectBehaviour()
     });
     connect(Button14, &QPushButton::clicked, this, &TSettei::distanceCirclesRequested);
     connect(Button20, &QPushButton::clicked, this, &TSettei::townNameListRequested);
+    connect(Button13, &QPushButton::clicked, this, [this] { emit namePositionEditRequested(CBIslands->isChecked()); });
 }
 
 void TSettei::choose(Switch s, bool on)
@@ -541,6 +542,8 @@ void TSettei::showPending()
 
 void TSettei::showSwitches()
 {
+    // 市町名位置編集 / 島名位置編集: the names must be on the map.
+    Button13->setEnabled(map_.mapShown() && map_.switches().townNames);
     // A box the user changed keeps its choice unless the map's switch itself changed.
     const MainSwitches now = map_.switches();
     for (int i = 0; i < kSwitchCount; ++i) {

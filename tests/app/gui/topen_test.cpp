@@ -605,7 +605,8 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     // Tools that are not in this build stay off.
     for (const char* name : {"CBKenName1", "CBRailLine", "CBYomi"})
         EXPECT_FALSE(test::child<QWidget>(window, name)->isEnabled()) << name;
-    EXPECT_FALSE(window->action("N9")->isEnabled()); // name editor not in this build
+    // The name editors need the names on the map (市区町村名 went with 市区町村界).
+    EXPECT_FALSE(window->action("N9")->isEnabled());
 }
 
 TEST_F(MainWindowTest, MissingReadmeIsReported)
