@@ -10,12 +10,15 @@
 #include "common/canvas.h"
 #include "common/messages.h"
 #include "lines/linecontroller.h"
+#include "labels/islandeditcontroller.h"
 #include "labels/labelcontroller.h"
 #include "mapdata/loader.h"
 #include "mapdata/store.h"
 #include "measure/circlecontroller.h"
 #include "measure/measurecontroller.h"
 #include "mountains/mountaincontroller.h"
+#include "names/nameeditcontroller.h"
+#include "names/namelisteditcontroller.h"
 #include "names/readingscontroller.h"
 #include "labels/prefnames.h"
 #include "office/officecontroller.h"
@@ -138,6 +141,12 @@ public:
     const OfficeController& office() const { return office_; }
     RailController& rail() { return rail_; }
     const RailController& rail() const { return rail_; }
+    NameEditController& nameEdits() { return nameEdits_; }
+    const NameEditController& nameEdits() const { return nameEdits_; }
+    IslandEditController& islandEdits() { return islandEdits_; }
+    const IslandEditController& islandEdits() const { return islandEdits_; }
+    NameListEditController& nameListEdits() { return nameListEdits_; }
+    const NameListEditController& nameListEdits() const { return nameListEdits_; }
 
     // ---- the user's work
     // The work on the map: paint records, labels, the legend, stamped symbols, shown map
@@ -232,6 +241,9 @@ private:
     PrefNameController prefNames_{*this};
     OfficeController office_{*this, readings_, prefNames_};
     CircleController circles_{*this};
+    NameEditController nameEdits_{*this};
+    NameListEditController nameListEdits_{*this};
+    IslandEditController islandEdits_{*this};
     SearchController search_{*this};
     MeasureController measure_{*this, search_, measureHooks()};
     MountainController mountains_{*this};

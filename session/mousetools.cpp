@@ -331,6 +331,30 @@ public:
     void doubleClick() override {}
 };
 
+// The name editors: the click picks a name or gives its new place.
+class NameEditTool : public MouseTool {
+public:
+    using MouseTool::MouseTool;
+    void press(QPoint p) override { session_.nameEdits().clickAt(p); }
+    void doubleClick() override {}
+};
+
+// The designated-city and duplicate-name editors: the click is the new place.
+class NameListEditTool : public MouseTool {
+public:
+    using MouseTool::MouseTool;
+    void press(QPoint p) override { session_.nameListEdits().clickAt(p); }
+    void doubleClick() override {}
+};
+
+// The island name editor: the click picks an island or gives its new place.
+class IslandEditTool : public MouseTool {
+public:
+    using MouseTool::MouseTool;
+    void press(QPoint p) override { session_.islandEdits().clickAt(p); }
+    void doubleClick() override {}
+};
+
 class PaintTool : public MouseTool {
 public:
     using MouseTool::MouseTool;
@@ -402,6 +426,9 @@ MouseTools::MouseTools(MapSession& session, ToolHost& host) : session_(session)
     put(MouseToolId::ScaleBarDrag, std::make_unique<ScaleBarDragTool>(session, host));
     put(MouseToolId::CircleCentre, std::make_unique<CircleCentreTool>(session, host));
     put(MouseToolId::MapLine, std::make_unique<MapLineTool>(session, host));
+    put(MouseToolId::NameEdit, std::make_unique<NameEditTool>(session, host));
+    put(MouseToolId::NameListEdit, std::make_unique<NameListEditTool>(session, host));
+    put(MouseToolId::IslandEdit, std::make_unique<IslandEditTool>(session, host));
     put(MouseToolId::Paint, std::make_unique<PaintTool>(session, host));
     put(MouseToolId::LabelPlace, std::make_unique<LabelPlaceTool>(session, host));
     put(MouseToolId::LabelMove, std::make_unique<LabelMoveTool>(session, host, tool(MouseToolId::Centre),

@@ -99,4 +99,65 @@ void MapContext::armTool(MouseToolId t, bool on)
 
 void MapContext::redraw() { draw(); }
 
+namespace {
+NameTable& tableOf(MapStore& s, char tag)
+{
+    return tag == 'X' ? s.oldNames : tag == 'B' ? s.newNames : s.commonNames;
+}
+} // namespace
+
+const NameTable& MapContext::nameTable(char tag) const
+{
+    return tableOf(const_cast<MapStore&>(store_), tag);
+}
+
+void MapContext::moveName(char tag, int index, int32_t x, int32_t y)
+{
+    NameTable& t = tableOf(store_, tag);
+    if (index < 0 || index >= t.count())
+        return;
+    t.entries[static_cast<size_t>(index)].x = x;
+    t.entries[static_cast<size_t>(index)].y = y;
+    emit namesChanged();
+}
+
+int MapContext::removeNames(int32_t x, int32_t y, const std::string& name)
+{
+    int removed = 0;
+    for (NameTable* t : {&store_.commonNames, &store_.oldNames, &store_.newNames})
+        removed += static_cast<int>(std::erase_if(
+            t->entries, [&](const NameEntry& e) { return e.x == x && e.y == y && e.name == name; }));
+    if (removed)
+        emit namesChanged();
+    return removed;
+}
+
+bool MapContext::addName(char tag, int32_t x, int32_t y, const std::string& name)
+{
+    NameTable& t = tableOf(store_, tag);
+    if (t.count() >= t.capacity)
+        return false;
+    t.entries.push_back(NameEntry{x, y, name, 's'});
+    emit namesChanged();
+    return true;
+}
+
+void MapContext::moveDesignatedCity(int index, int32_t x, int32_t y)
+{
+    if (index < 0 || index >= static_cast<int>(store_.designatedCities.size()))
+        return;
+    store_.designatedCities[static_cast<size_t>(index)].x = x;
+    store_.designatedCities[static_cast<size_t>(index)].y = y;
+    emit namesChanged();
+}
+
+void MapContext::moveDuplicateName(int index, int32_t x, int32_t y)
+{
+    if (index < 0 || index >= static_cast<int>(store_.duplicateNames.size()))
+        return;
+    store_.duplicateNames[static_cast<size_t>(index)].x = x;
+    store_.duplicateNames[static_cast<size_t>(index)].y = y;
+    emit namesChanged();
+}
+
 } // namespace oboro

@@ -75,6 +75,20 @@ public:
     void armTool(MouseToolId t, bool on = true);
     void disarmTool(MouseToolId t) { armTool(t, false); }
 
+    // ---- the names of the map data, as the name editors change them
+    // The three name tables by their map file tag: 'A' common, 'X' old, 'B' new.
+    const NameTable& nameTable(char tag) const;
+    // One entry of a table to another place.
+    void moveName(char tag, int index, int32_t x, int32_t y);
+    // Every entry of the three tables with this place and name (the others keep their
+    // order and marks); the number removed.
+    int removeNames(int32_t x, int32_t y, const std::string& name);
+    // A new entry at the end of its table (mark 's'); false when the table is full.
+    bool addName(char tag, int32_t x, int32_t y, const std::string& name);
+    // A record of the designated-city or the duplicate-name list to another place.
+    void moveDesignatedCity(int index, int32_t x, int32_t y);
+    void moveDuplicateName(int index, int32_t x, int32_t y);
+
     // ---- drawing
     // Draws the cached picture from the state (nothing while drawing is off).
     void redraw();
@@ -112,6 +126,8 @@ signals:
     void drawn(const oboro::DrawResult& result);
     // The cached picture changed without a drawing.
     void pictureChanged();
+    // A name of the map data was moved, removed or added (no drawing of its own).
+    void namesChanged();
 
 protected:
     // The session's drawing of the cached picture from every layer.

@@ -20,6 +20,9 @@ enum class MouseToolId {
     ScaleBarDrag, // the scale bar moved with the mouse (grabbed, never armed)
     CircleCentre, // distance circles
     MapLine,      // the edited map line
+    NameEdit,     // the name editors: a name to pick or its new place
+    NameListEdit, // the designated-city and duplicate-name editors: a new place
+    IslandEdit,   // the island name editor: an island to pick or its new place
     Paint,
     LabelPlace,
     LabelMove,

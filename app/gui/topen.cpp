@@ -638,8 +638,8 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // name editors, editions
-        "N9", "N17", "N10", "N11", "MEdition",
+        // editions
+        "MEdition",
         // prefecture names, no-action menu item
         "CBKenName1", "MAddOld",
     };

@@ -60,6 +60,11 @@ class TMapPaint;
 class TSettei;
 class TDataCheck;
 class TKyori;
+class TCorrect;
+class TIsChange;
+class TExtra;
+class TToshi;
+class TNameDel;
 class TYomi;
 class TYomiList;
 class TOffice;
@@ -306,6 +311,7 @@ private:
     void buildMapTools();
     void buildReadingsWindows();
     void buildPrefWindows(); // 都道府県名文字特性 and the settings list (topen_prefs.cpp)
+    void buildNameEditWindows(); // 市区町村名表示位置編集, 市区町村名削除/追加
     void showNameList();
     void showReadingsWindow();
     void buildSymbolTools();
@@ -352,6 +358,11 @@ private:
     TOffice* office_ = nullptr;
     TPrefSet* prefSet_ = nullptr;
     TSCList* scList_ = nullptr;
+    TCorrect* correct_ = nullptr;
+    TNameDel* nameDel_ = nullptr;
+    TToshi* toshi_ = nullptr;
+    TExtra* extra_ = nullptr;
+    TIsChange* isChange_ = nullptr;
     TPagesDlg* pages_ = nullptr;   // 記号パレット
     THanrei* hanrei_ = nullptr;
     TLineAdd* lineAdd_ = nullptr;

@@ -149,6 +149,9 @@ void TOpen::showUsable()
     setControlEnabled(CBInfo, viewUsable);
     setControlEnabled("MPrefSet", viewUsable);
     setControlEnabled("MKyori", viewUsable && !s.measure().measuring());
+    // The name editors need the names on the map.
+    for (const char* name : {"N9", "N17", "N10", "N11"})
+        setControlEnabled(name, viewUsable && s.switches().townNames);
     setControlEnabled("MOldLabel", viewUsable && s.switches().preMergerBorders);
     for (QWidget* w : std::initializer_list<QWidget*>{RGImageSize, RGImageFormat, Button3, Button4})
         setControlEnabled(w, viewUsable);

@@ -344,6 +344,7 @@ void TOpen::buildMapTools()
     session.search().loadHistory(programPath(kHistoryFileName));
     buildReadingsWindows();
     buildPrefWindows();
+    buildNameEditWindows();
     refreshControls();
 }
 

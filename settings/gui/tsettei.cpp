@@ -63,7 +63,7 @@ TSettei::TSettei(MapContext& map, QWidget* parent)
     buildControls();
     connectBehaviour();
     // The controls of tools that are not part of this build: shown, but disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{CBRail, CBStation, CBMainEki, CBRailExp, Button13})
+    for (QWidget* w : std::initializer_list<QWidget*>{CBRail, CBStation, CBMainEki, CBRailExp})
         w->setEnabled(false);
     showDisplay();
     showSwitches();
@@ -513,6 +513,7 @@ void TSettei::connectBehaviour()
     connect(Button14, &QPushButton::clicked, this, &TSettei::distanceCirclesRequested);
     connect(Button20, &QPushButton::clicked, this, &TSettei::townNameListRequested);
     connect(Button19, &QPushButton::clicked, this, &TSettei::mountainSearchRequested);
+    connect(Button13, &QPushButton::clicked, this, [this] { emit namePositionEditRequested(CBIslands->isChecked()); });
 }
 
 void TSettei::choose(Switch s, bool on)
@@ -547,6 +548,8 @@ void TSettei::showPending()
 
 void TSettei::showSwitches()
 {
+    // 市町名位置編集 / 島名位置編集: the names must be on the map.
+    Button13->setEnabled(map_.mapShown() && map_.switches().townNames);
     // A box the user changed keeps its choice unless the map's switch itself changed.
     const MainSwitches now = map_.switches();
     for (int i = 0; i < kSwitchCount; ++i) {

@@ -62,6 +62,8 @@ signals:
     void townNameListRequested();
     void mountainSearchRequested(); // 山島検索
     void prefSetRequested(); // 文字特性
+    // 市町名位置編集 (islands false) or, with 島名 checked, 島名位置編集 (islands true).
+    void namePositionEditRequested(bool islands);
     // 閉じる: the window hides; the main window clears its settings-window-open flag.
     void closedByButton();
     // 決　定 has set the switches and drawn the map.

@@ -608,7 +608,8 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
     // The railways of the selection are listed: 鉄道路線図 can be checked, 駅名 not yet.
     EXPECT_TRUE(test::child<QWidget>(window, "CBRailLine")->isEnabled());
     EXPECT_FALSE(test::child<QWidget>(window, "CBEki")->isEnabled());
-    EXPECT_FALSE(window->action("N9")->isEnabled()); // name editor not in this build
+    // The name editors need the names on the map (市区町村名 went with 市区町村界).
+    EXPECT_FALSE(window->action("N9")->isEnabled());
 }
 
 TEST_F(MainWindowTest, MissingReadmeIsReported)

@@ -97,7 +97,8 @@ TEST_F(TSetteiTest, CaptionsOfTheWindow)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }
 
-TEST_F(TSetteiTest, ControlsOfToolsNotBuiltAreShownDisabled)
+// The railway boxes wait for a selection that lists railways, 市町名位置編集 for a map with names.
+TEST_F(TSetteiTest, ControlsThatNeedAMapStartDisabled)
 {
     for (const char* name : {"CBRail", "CBStation", "CBMainEki", "CBRailExp"})
         EXPECT_FALSE(w(name)->isEnabled()) << name;
