@@ -1,4 +1,4 @@
-// mkmapdata --out DIR [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
+// mkmapdata --out DIR [--folder NAME] [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
 //           [--date YYYY/MM/DD] [--note TEXT]... [--credit TEXT] [--terms TEXT]
 //           [--readings-source TEXT] [--kana-source TEXT] INPUT
 // Builds a program folder of map data from municipality or prefecture polygons.
@@ -17,12 +17,13 @@ using namespace oboro::mkmap;
 static int usage()
 {
     std::fprintf(stderr,
-                 "使い方: mkmapdata --out DIR [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
+                 "使い方: mkmapdata --out DIR [--folder mapdata/2000mapdata] [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
                  "                  [--date YYYY/MM/DD] [--note 文] [--credit 文] [--terms 文]\n"
                  "                  [--readings-source 文] [--kana-source 文] INPUT\n"
                  "  INPUT    行政区域データ (N03) の TopoJSON / GeoJSON / Shapefile / GML、\n"
                  "           または都道府県ポリゴン (属性 N03_001 か name_en)\n"
                  "  --out    作るプログラムフォルダ (DIR/mapdata を作るか置き換える)\n"
+                 "  --folder DIR の中の地図データフォルダ (既定 mapdata、旧年版は mapdata/2000mapdata など)\n"
                  "  --readings  読みがなと団体コードの codes.json\n"
                  "  --kana   団体コードと半角カナの読みの city-kana.json (codes.json と違う読みはこちらを採用)\n"
                  "  --datum  入力の測地系 (既定 wgs84: 旧日本測地系へ変換する)\n"
@@ -47,6 +48,10 @@ int main(int argc, char** argv)
             const char* v = value();
             if (!v) return usage();
             opt.outDir = v;
+        } else if (a == "--folder") {
+            const char* v = value();
+            if (!v || !*v) return usage();
+            opt.folder = v;
         } else if (a == "--readings") {
             const char* v = value();
             if (!v) return usage();
@@ -124,6 +129,6 @@ int main(int argc, char** argv)
         if (w.rfind("警告", 0) == 0)
             std::fprintf(stderr, "mkmapdata: %s\n", w.c_str());
         else
-            std::printf("%s/%s\n", opt.outDir.c_str(), w.c_str());
+            std::printf("%s/%s\n", opt.outDir.c_str(), w.c_str()); // w starts with the folder
     return 0;
 }

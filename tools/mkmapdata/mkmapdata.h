@@ -25,6 +25,10 @@ inline constexpr double kCornerDepth = 3.0;
 struct BuildOptions {
     std::string input;     // polygon file (TopoJSON, GeoJSON, Shapefile, GML …)
     std::string outDir;    // program folder to create or replace
+    // Folder below outDir that receives the map files: "mapdata", or an older edition's
+    // year folder inside it ("mapdata/2000mapdata"). Replacing "mapdata" keeps the
+    // edition folders inside it.
+    std::string folder = "mapdata";
     std::string readings;  // codes.json of municipality codes with readings; may be empty
     // city-kana.json (five-digit code → name with county or city, half-width katakana):
     // its readings replace those of `readings` where the two differ; may be empty.

@@ -323,9 +323,10 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         error = "出力フォルダ " + options.outDir + " を作れません: " + ec.message();
         return false;
     }
-    const fs::path final = out / "mapdata";
-    const fs::path tmp = out / ("mapdata.tmp-" + std::to_string(getpid()));
+    const fs::path final = out / options.folder;
+    const fs::path tmp = final.parent_path() / (final.filename().string() + ".tmp-" + std::to_string(getpid()));
     fs::remove_all(tmp, ec);
+    ec.clear();
     fs::create_directories(tmp / "OfficeLoc", ec);
     fs::create_directories(tmp / "Office", ec);
     if (ec) {
@@ -345,7 +346,7 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
             error = textFileErrorMessage(st, (tmp / rel).string(), bad);
             return false;
         }
-        report.push_back("mapdata/" + rel + " (" + std::to_string(lines.size()) + " 行)");
+        report.push_back(options.folder + "/" + rel + " (" + std::to_string(lines.size()) + " 行)");
         return true;
     };
     auto fail = [&]() {
@@ -565,9 +566,34 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
     if (names > 7500)
         report.push_back("警告: 市区町村名 " + std::to_string(names) + " 件は全地域選択時の上限 7500 件を超えます");
 
-    // Put the finished folder in place of the old one.
-    const fs::path old = out / ("mapdata.old-" + std::to_string(getpid()));
+    // Put the finished folder in place of the old one, with the edition folders that
+    // were inside it ("2000mapdata" …).
+    const fs::path old = final.parent_path() / (final.filename().string() + ".old-" + std::to_string(getpid()));
     const bool hadOld = fs::exists(final);
+    auto isEdition = [](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return name.size() == 11 && name.compare(4, 7, "mapdata") == 0 && fs::is_directory(p);
+    };
+    // Moves the edition folders from one folder to the other (back on a failure).
+    auto moveEditions = [&](const fs::path& from, const fs::path& to) {
+        std::error_code e2;
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& e : fs::directory_iterator(from, e2))
+            if (isEdition(e.path()))
+                found.push_back(e.path());
+        for (const fs::path& p : found) {
+            fs::rename(p, to / p.filename(), e2);
+            if (e2) {
+                error = "年版のフォルダ " + p.string() + " を移せません: " + e2.message();
+                return false;
+            }
+        }
+        return true;
+    };
+    if (hadOld && options.folder == "mapdata" && !moveEditions(final, tmp)) {
+        moveEditions(tmp, final);
+        return fail();
+    }
     if (hadOld)
         fs::rename(final, old, ec);
     if (!ec)
@@ -576,6 +602,8 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         error = "出力フォルダ " + final.string() + " を置き換えられません: " + ec.message();
         if (hadOld && !fs::exists(final))
             fs::rename(old, final, ec);
+        if (fs::exists(final))
+            moveEditions(tmp, final);
         return fail();
     }
     fs::remove_all(old, ec);
