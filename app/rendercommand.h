@@ -50,6 +50,8 @@ struct RenderOptions {
     int dpi = 0;            // 96, 300 or 600; 0: the default for the size (see dpiInEffect)
     bool tokyoDatum = false;
     bool noNames = false;   // municipality name layers off
+    int edition = 0;        // an older boundary edition's year (its folder mapdata/YYYYmapdata); 0: the newest
+    bool preMerger = false; // the pre-merger view: 旧 and 旧市町村 on
     std::vector<CircleRequest> circles;
     QStringList marks;      // symbol files (.mrk, .mks), their stamps drawn in this order
     QString legend;         // a legend file (.exp) drawn as the legend; empty: no legend

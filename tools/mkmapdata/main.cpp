@@ -1,4 +1,4 @@
-// mkmapdata --out DIR [--folder NAME] [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
+// mkmapdata --out DIR [--folder NAME] [--pre-merger OLD] [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
 //           [--date YYYY/MM/DD] [--note TEXT]... [--credit TEXT] [--terms TEXT]
 //           [--readings-source TEXT] [--kana-source TEXT] INPUT
 // Builds a program folder of map data from municipality or prefecture polygons.
@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 
@@ -17,13 +18,14 @@ using namespace oboro::mkmap;
 static int usage()
 {
     std::fprintf(stderr,
-                 "使い方: mkmapdata --out DIR [--folder mapdata/2000mapdata] [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
+                 "使い方: mkmapdata --out DIR [--folder mapdata/2000mapdata] [--pre-merger OLD] [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
                  "                  [--date YYYY/MM/DD] [--note 文] [--credit 文] [--terms 文]\n"
                  "                  [--readings-source 文] [--kana-source 文] INPUT\n"
                  "  INPUT    行政区域データ (N03) の TopoJSON / GeoJSON / Shapefile / GML、\n"
                  "           または都道府県ポリゴン (属性 N03_001 か name_en)\n"
                  "  --out    作るプログラムフォルダ (DIR/mapdata を作るか置き換える)\n"
                  "  --folder DIR の中の地図データフォルダ (既定 mapdata、旧年版は mapdata/2000mapdata など)\n"
+                 "  --pre-merger  旧市町村界と旧市町村名を取る古い年版の行政区域データ (2000年版など)\n"
                  "  --readings  読みがなと団体コードの codes.json\n"
                  "  --kana   団体コードと半角カナの読みの city-kana.json (codes.json と違う読みはこちらを採用)\n"
                  "  --datum  入力の測地系 (既定 wgs84: 旧日本測地系へ変換する)\n"
@@ -52,6 +54,10 @@ int main(int argc, char** argv)
             const char* v = value();
             if (!v || !*v) return usage();
             opt.folder = v;
+        } else if (a == "--pre-merger") {
+            const char* v = value();
+            if (!v || !*v) return usage();
+            opt.preMerger = v;
         } else if (a == "--readings") {
             const char* v = value();
             if (!v) return usage();
@@ -109,6 +115,23 @@ int main(int argc, char** argv)
     }
     for (const std::string& w : model.warnings)
         std::fprintf(stderr, "mkmapdata: 警告: %s\n", w.c_str());
+    if (!opt.preMerger.empty()) {
+        BuildOptions older = opt;
+        older.input = opt.preMerger;
+        MapModel old;
+        if (!buildModel(older, old, error)) {
+            std::fprintf(stderr, "mkmapdata: %s: %s\n", opt.preMerger.c_str(), error.c_str());
+            return 1;
+        }
+        const PreMergerOptions pm;
+        const PreMergerStats st = addPreMerger(model, old, pm);
+        char note[160];
+        std::snprintf(note, sizeof note, "旧市町村界・旧町村名は %s から (今の境界から %g 以内は除く)",
+                      std::filesystem::path(opt.preMerger).filename().string().c_str(), pm.tolerance);
+        model.preMergerNote = note;
+        std::printf("旧市町村界 %zu 本 (%ld 語、簡略化の許容幅 %g)、今の線に加えた点 %zu、旧町村名 %zu、新しい名称 %zu\n",
+                    st.borders, st.words, st.tolerance, st.inserted, st.oldNames, st.newNames);
+    }
     std::vector<std::string> written;
     if (!writeModel(opt, model, error, &written)) {
         std::fprintf(stderr, "mkmapdata: %s\n", error.c_str());

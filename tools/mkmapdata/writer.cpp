@@ -282,6 +282,8 @@ std::vector<std::string> sourceLines(const BuildOptions& options, const MapModel
     lines.push_back("加工: 線テーブルに収まるよう弧を簡略化 (許容幅は下表)");
     for (const std::string& note : options.notes)
         lines.push_back("加工: " + note);
+    if (!model.preMergerNote.empty())
+        lines.push_back("加工: " + model.preMergerNote);
     lines.push_back("全52地域の線データ語数 (簡略化の許容幅、地図単位):");
     for (size_t i = 0; i < model.tables.size(); ++i) {
         const TableUse& t = model.tables[i];
@@ -356,15 +358,18 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
 
     // Map files: names first, then the arcs of the area, then the end record.
     std::vector<std::vector<std::string>> files(53);
-    for (const Region& r : model.regions)
-        if (!r.name.empty())
-            files[r.area].push_back("A," + fmtPoint(r.anchor) + "," + r.name);
-    // The further parts of the municipalities after all first records: the loader marks
-    // them as repeats, so each name is written once.
-    for (const Region& r : model.regions)
-        if (!r.name.empty())
-            for (const PointI& p : r.pieces)
-                files[r.area].push_back("A," + fmtPoint(p) + "," + r.name);
+    // The older municipalities' names (X) follow today's, in the same way.
+    for (const std::vector<Region>* names : {&model.regions, &model.oldNames}) {
+        for (const Region& r : *names)
+            if (!r.name.empty())
+                files[r.area].push_back(std::string(1, r.tag) + "," + fmtPoint(r.anchor) + "," + r.name);
+        // The further parts of the municipalities after all first records: the loader marks
+        // them as repeats, so each name is written once.
+        for (const Region& r : *names)
+            if (!r.name.empty())
+                for (const PointI& p : r.pieces)
+                    files[r.area].push_back(std::string(1, r.tag) + "," + fmtPoint(p) + "," + r.name);
+    }
     static const char kindOrder[] = "CPWTK";
     for (char kind : std::string(kindOrder))
         for (size_t i = 0; i < model.arcs.size(); ++i) {
@@ -377,6 +382,9 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
             for (int area : areas)
                 appendRecord(files[area], kind, i + 1, a.points);
         }
+    for (size_t i = 0; i < model.preMerger.size(); ++i)
+        for (int area : model.preMerger[i].areas)
+            appendRecord(files[area], model.preMerger[i].kind, model.arcs.size() + i + 1, model.preMerger[i].points);
     for (int area = 1; area <= 52; ++area) {
         files[area].push_back("Z");
         char name[16];
