@@ -593,12 +593,7 @@ void TOpen::buildMenus()
     item(kigou, "MCustomSave", QStringLiteral("カスタム記号を保存する"));
 
     QMenu* edition = top("MEdition", QStringLiteral("行政区界(&B)"));
-    item(edition, "MEd2002", QStringLiteral("2002年版(&A)"), true);
-    item(edition, "MEd2003", QStringLiteral("2003年版(&B)"), true);
-    item(edition, "MEd2005", QStringLiteral("2005年版(&C)"), true);
-    item(edition, "MEd2008", QStringLiteral("2008年版(&D)"), true);
-    item(edition, "MEd2009", QStringLiteral("2009年版(&E)"), true);
-    item(edition, "MEd2010", QStringLiteral("2010年版(&F)"), true);
+    buildEditionMenu(edition); // the editions found on disk (topen_edition.cpp)
 
     QMenu* help = top("MHelp", QStringLiteral("ヘルプ(&H)"));
     item(help, "MHowTo", QStringLiteral("使い方"));
@@ -640,8 +635,8 @@ const QStringList& TOpen::awaitingToolWindows()
         "CBInfo",
         // rail line details
         "CBRailSet", "MRail",
-        // name editors, prefecture name attributes, editions
-        "N9", "N17", "N10", "N11", "MPrefSet", "MEdition",
+        // name editors, prefecture name attributes
+        "N9", "N17", "N10", "N11", "MPrefSet",
         // prefecture names, railways, no-action menu item
         "CBKenName1", "CBRailLine", "CBEki", "CBMain", "MAddOld",
     };
