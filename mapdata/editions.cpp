@@ -34,7 +34,7 @@ std::vector<BoundaryEdition> findEditions(const QString& programFolder)
         if (ok && year >= 1900 && holdsMapFile(mapdata + QLatin1Char('/') + name))
             out.push_back({year, name});
     }
-    const std::optional<QDate> date = readDataSource(programFolder).referenceDate;
+    const std::optional<QDate> date = boundaryDataDate(programFolder);
     if (date && holdsMapFile(mapdata)) {
         out.erase(std::remove_if(out.begin(), out.end(), [&](const BoundaryEdition& e) { return e.year >= date->year(); }),
                   out.end());

@@ -18,7 +18,8 @@ struct BoundaryEdition {
 
 // The editions found below programFolder, oldest first and the newest (the map data
 // folder itself, its year from its reference date) last. A year folder counts when it
-// holds a map file; the map data folder counts when it holds one and has a date.
+// holds a map file; the map data folder counts when it holds one, its year that of
+// boundaryDataDate (the reference date of SOURCE.txt, else the newest map file).
 std::vector<BoundaryEdition> findEditions(const QString& programFolder);
 
 // The menu item of the index-th edition (0 = A): "2005年版(&C)".
