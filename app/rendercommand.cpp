@@ -44,6 +44,7 @@ constexpr RenderOptionSpec kRenderOptions[] = {
     {"--class-method", true}, {"--folder", true}, {"--out", true}, {"--work", true},
     {"--mountains", false}, {"--islands", false},
     {"--railways", false}, {"--stations", false}, {"--main-stations", false},
+    {"--edition", true}, {"--pre-merger", false},
 };
 
 const RenderOptionSpec* renderOption(const QString& name)
@@ -98,7 +99,8 @@ std::string renderUsage()
 {
     return "使い方: oboro render --work 作業.obr [--size 600|1200|...|7200] [--tokyo-datum] [--folder フォルダ] --out 地図.png\n"
            "       oboro render --areas 13,14 [--size 600|1200|...|7200] [--reduce 1..5] [--dpi 96|300|600]\n"
-           "                    [--tokyo-datum] [--no-names] [--prefecture-names] [--circle 経度,緯度,半径[,個数]]...\n"
+           "                    [--tokyo-datum] [--no-names] [--prefecture-names]\n"
+           "                    [--edition 2000|2005|2010] [--pre-merger] [--circle 経度,緯度,半径[,個数]]...\n"
            "                    [--marks 記号.mrk|記号.mks]...\n"
            "                    [--legend 凡例.exp]\n"
            "                    [--paint ファイル.pnt] [--data ファイル.csv [--classes 2～8] [--class-method equal|quantile]]\n"
@@ -116,6 +118,8 @@ std::string renderUsage()
            "  --tokyo-datum  日本測地系で描く (既定は世界測地系)\n"
            "  --no-names     市区町村名を描かない\n"
            "  --prefecture-names  都道府県名と県庁所在地を描く\n"
+           "  --edition      古い年版の行政区界で描く (mapdata の中の 2000mapdata などから読む)\n"
+           "  --pre-merger   旧市町村界と旧市町村名を描く (メイン画面の 旧 と 旧市町村)\n"
            "  --circle       距離円 (何度でも指定可): 中心の経度,緯度 (度, 描く測地系の値),\n"
            "                 半径 (km, 整数), 同心円の数 (既定 1)\n"
            "  --marks        地図記号ファイル (.mrk, .mks) の記号を描く (何度でも指定可)\n"
@@ -212,6 +216,13 @@ RenderArguments parseRenderArguments(const QStringList& args)
             o.mountains = true;
         } else if (name == QLatin1String("--islands")) {
             o.islands = true;
+        } else if (name == QLatin1String("--edition")) {
+            const std::optional<int> year = strictInt(str(value));
+            if (!year || *year < 1900 || *year > 2999)
+                return fail("--edition は行政区界データの年 (2000, 2005, 2010 など) です: " + str(value));
+            o.edition = *year;
+        } else if (name == QLatin1String("--pre-merger")) {
+            o.preMerger = true;
         } else if (name == QLatin1String("--circle")) {
             std::string why;
             const std::optional<CircleRequest> circle = parseCircleRequest(value, why);
@@ -320,8 +331,18 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
     }
     options.folder = QFileInfo(folder).absoluteFilePath();
     setProgramFolder(options.folder);
-
+    // An older edition is read from its own year folder; the map data folder is left as it is.
+    const QString edition = options.edition ? QStringLiteral("%1mapdata").arg(options.edition) : QString();
+    if (!edition.isEmpty() && !QFileInfo(resolvePath(options.folder, ("mapdata/" + edition).toStdString())).isDir()) {
+        sink.show("行政区界データの " + std::to_string(options.edition) + "年版がありません: " +
+                      str(QDir::toNativeSeparators(resolvePath(options.folder, ("mapdata/" + edition).toStdString()))),
+                  "引数エラー", MessageIcon::Exclamation);
+        return kRenderBadArguments;
+    }
+    const QString editionBefore = mapDataEdition();
+    setMapDataEdition(edition);
     const std::optional<QImage> picture = draw ? draw(options, sink) : std::nullopt;
+    setMapDataEdition(editionBefore);
     if (!picture || picture->isNull())
         return kRenderNoData;
     EncodeOptions encode;

@@ -56,6 +56,8 @@ struct RenderOptions {
     bool mountains = false; // mountain names (山名)
     bool islands = false;   // island names (島名)
     bool prefectureNames = false; // prefecture names and seats on
+    int edition = 0;        // an older boundary edition's year (its folder mapdata/YYYYmapdata); 0: the newest
+    bool preMerger = false; // the pre-merger view: 旧 and 旧市町村 on
     std::vector<CircleRequest> circles;
     QStringList marks;      // symbol files (.mrk, .mks), their stamps drawn in this order
     QString legend;         // a legend file (.exp) drawn as the legend; empty: no legend

@@ -49,6 +49,10 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         // The legend of the file, drawn where it says (地図凡例 on).
         if (!options.legend.isEmpty())
             legendRead = session.legend().read(options.legend.toStdString(), session.legend().settings());
+        if (options.preMerger) {
+            session.setSwitch(Switch::PreMergerBorders, true);
+            session.setSwitch(Switch::PreMergerNames, true);
+        }
         if (options.noNames) {
             session.setSwitch(Switch::TownNames, false);
             session.setSwitch(Switch::DuplicateNames, false);

@@ -14,6 +14,14 @@ QString& folderStorage()
     static QString folder;
     return folder;
 }
+
+QString& editionStorage()
+{
+    static QString edition;
+    return edition;
+}
+
+QString resolveParts(const QString& base, const QStringList& parts);
 } // namespace
 
 void setProgramFolder(const QString& folder) { folderStorage() = QDir(folder).absolutePath(); }
@@ -25,11 +33,28 @@ QString programFolder()
     return folderStorage();
 }
 
+void setMapDataEdition(const QString& yearFolder) { editionStorage() = yearFolder; }
+QString mapDataEdition() { return editionStorage(); }
+
 QString resolvePath(const QString& base, std::string_view relative)
 {
     QString rel = QString::fromUtf8(relative.data(), static_cast<qsizetype>(relative.size()));
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!editionStorage().isEmpty() && parts.size() >= 2 &&
+        parts[0].compare(QLatin1String("mapdata"), Qt::CaseInsensitive) == 0) {
+        QStringList inEdition = parts;
+        inEdition.insert(1, editionStorage());
+        const QString path = resolveParts(base, inEdition);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return resolveParts(base, parts);
+}
+
+namespace {
+QString resolveParts(const QString& base, const QStringList& parts)
+{
     QString current = base;
     bool exists = QFileInfo(current).isDir();
     for (const QString& part : parts) {
@@ -48,6 +73,7 @@ QString resolvePath(const QString& base, std::string_view relative)
     }
     return current;
 }
+} // namespace
 
 std::string programPath(std::string_view relative) { return resolvePath(programFolder(), relative).toStdString(); }
 

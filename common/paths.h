@@ -19,6 +19,16 @@ QString programFolder();
 // Each existing component is found case-insensitively; components that do not
 // exist yet are kept as written (so a new file gets the name the caller gave).
 QString resolvePath(const QString& base, std::string_view relative);
+// The boundary data edition in use: the name of its year folder inside the map data
+// folder ("2000mapdata"), or empty for the newest data, which is the map data folder
+// itself. While an edition is set, resolvePath gives a path "mapdata\\name" (any
+// spelling) below any base as "mapdata\\<edition>\\name" when the edition folder holds
+// that file, so the edition's map files, name lists, readings and office lists are read
+// from its own folder and nothing is copied; files it does not hold (the configuration,
+// the search history) stay those of the map data folder.
+void setMapDataEdition(const QString& yearFolder);
+QString mapDataEdition();
+
 // resolvePath(programFolder(), relative), as a std::string for the file readers.
 std::string programPath(std::string_view relative);
 

@@ -446,9 +446,11 @@ int PaintController::paintByName(const std::string& chosen)
             if (p.kind == 'P' && p.name == name && (p.city == qualifier || p.prefecture == qualifier))
                 at(p.x, p.y);
     } else {
-        for (const NameEntry& e : store.commonNames.entries)
-            if (e.name == name)
-                at(e.x, e.y);
+        for (const NameTable* t :
+             {&store.commonNames, map_.switches().preMergerBorders ? &store.oldNames : &store.newNames})
+            for (const NameEntry& e : t->entries)
+                if (e.name == name)
+                    at(e.x, e.y);
         for (const DesignatedCityEntry& c : store.designatedCities) {
             if (c.name != name)
                 continue;

@@ -595,12 +595,7 @@ void TOpen::buildMenus()
     item(kigou, "MCustomSave", QStringLiteral("カスタム記号を保存する"));
 
     QMenu* edition = top("MEdition", QStringLiteral("行政区界(&B)"));
-    item(edition, "MEd2002", QStringLiteral("2002年版(&A)"), true);
-    item(edition, "MEd2003", QStringLiteral("2003年版(&B)"), true);
-    item(edition, "MEd2005", QStringLiteral("2005年版(&C)"), true);
-    item(edition, "MEd2008", QStringLiteral("2008年版(&D)"), true);
-    item(edition, "MEd2009", QStringLiteral("2009年版(&E)"), true);
-    item(edition, "MEd2010", QStringLiteral("2010年版(&F)"), true);
+    buildEditionMenu(edition); // the editions found on disk (topen_edition.cpp)
 
     QMenu* help = top("MHelp", QStringLiteral("ヘルプ(&H)"));
     item(help, "MHowTo", QStringLiteral("使い方"));
@@ -638,8 +633,6 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // editions
-        "MEdition",
         // prefecture names, no-action menu item
         "CBKenName1", "MAddOld",
     };

@@ -303,6 +303,9 @@ private:
     void applyStartState();
     void connectControls();
     void scanData();
+    // The menu 行政区界 and the choice of an edition (topen_edition.cpp).
+    void buildEditionMenu(QMenu* menu);
+    void chooseEdition(int year, const QString& folder);
     void drawStartScreen();
     void resetMeasurementLabels();
     void openReadme();

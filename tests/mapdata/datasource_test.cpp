@@ -74,11 +74,12 @@ TEST(DataSource, TheReferenceDateWinsOverTheFileDates)
     EXPECT_FALSE(boundaryDataDate(none.path()).has_value());
 }
 
-TEST(DataSource, TheBundledDataIsOfJanuaryFirst2021WithTheNationalCredit)
+// The pre-merger view comes from CODH's edition of 2000, so both are credited.
+TEST(DataSource, TheBundledDataIsOfJanuaryFirst2021WithTheNationalAndCodhCredit)
 {
     const DataSource s = readDataSource(test::bundledDataDir());
     ASSERT_TRUE(s.found);
-    EXPECT_EQ(s.credit, "「国土数値情報（行政区域データ）」（国土交通省）を加工して作成");
+    EXPECT_EQ(s.credit, "「国土数値情報（行政区域データ）」（国土交通省）・CODH市区町村境界データを加工");
     EXPECT_EQ(s.referenceDate, QDate(2021, 1, 1));
     EXPECT_EQ(boundaryDataDate(test::bundledDataDir()), QDate(2021, 1, 1));
 }

@@ -357,7 +357,8 @@ TEST(BundledMapData, EveryAreaAndAllTogetherFitTheTables)
                 records += c.kind != 'D';
                 municipalities += c.kind == 'M' || c.kind == 'W';
             }
-        EXPECT_EQ(store.commonNames.count(), records) << a;
+        // Today's names are common (A) or, where mergers made or grew them, new (B).
+        EXPECT_EQ(store.commonNames.count() + store.newNames.count(), records) << a;
         names += municipalities;
         allRecords += records;
     }
@@ -375,7 +376,9 @@ TEST(BundledMapData, EveryAreaAndAllTogetherFitTheTables)
     }
     EXPECT_GT(store.line(LineKind::Town).wordCount(), 100000);
     EXPECT_GT(store.line(LineKind::Ku).wordCount(), 1000);
-    EXPECT_EQ(store.commonNames.count(), allRecords);
+    EXPECT_EQ(store.commonNames.count() + store.newNames.count(), allRecords);
+    // The municipalities of 2000 merged away since, for the pre-merger view.
+    EXPECT_GT(store.oldNames.count(), 2000);
     // Japan lies within 122°–154°E and 20°–46°N.
     EXPECT_GE(store.dataExtent.minX, -10000);
     EXPECT_LE(store.dataExtent.maxX, 330000);

@@ -120,9 +120,10 @@ TEST_F(OnHiroshima, ClickedAreaIsTheSameWithNamesOnAndOff)
 {
     for (const char* name : {"尾道市", "府中町", "安芸太田町"}) {
         const NameEntry* e = nullptr;
-        for (const NameEntry& n : session.store().commonNames.entries)
-            if (n.name == name && n.mark == 's')
-                e = &n;
+        for (const NameTable* t : {&session.store().commonNames, &session.store().newNames})
+            for (const NameEntry& n : t->entries)
+                if (n.name == name && n.mark == 's')
+                    e = &n;
         ASSERT_TRUE(e) << name;
         const QPoint at = MapToPixel(session.view(), e->x, e->y);
         std::string figure[2];
@@ -182,9 +183,10 @@ TEST(NameBoxes, LieInsideTheirRegions)
             }
             const int side = session.view().imageSide;
             const NameEntry* e = nullptr;
-            for (const NameEntry& n : session.store().commonNames.entries)
-                if (n.name == c.name && n.mark == 's')
-                    e = &n;
+            for (const NameTable* t : {&session.store().commonNames, &session.store().newNames})
+                for (const NameEntry& n : t->entries)
+                    if (n.name == c.name && n.mark == 's')
+                        e = &n;
             ASSERT_TRUE(e) << c.name;
             Canvas map = session.picture();
             const QPoint at = MapToPixel(session.view(), e->x, e->y);

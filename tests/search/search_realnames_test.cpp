@@ -35,15 +35,11 @@ protected:
             CollectingSink quiet;
             if (!loadMapFiles(one, {area}, LoadOptions{}, quiet))
                 continue;
-            // The first records, one per municipality and ward; the records of further
-            // parts follow them.
-            size_t first = 0;
+            // The first record of each municipality and ward (common or new), as the code
+            // list gives it; the records of further parts follow them.
             for (const MunicipalityCode& c : one.municipalityCodes)
-                first += c.area == area && (c.kind == 'M' || c.kind == 'W');
-            for (size_t i = 0; i < first && i < one.commonNames.entries.size(); ++i) {
-                const NameEntry& e = one.commonNames.entries[i];
-                places.push_back({area, e.name, e.x, e.y});
-            }
+                if (c.area == area && (c.kind == 'M' || c.kind == 'W'))
+                    places.push_back({area, c.name, c.x, c.y});
         }
         MapStore lists;
         CollectingSink quiet;
@@ -122,10 +118,11 @@ TEST_F(RealNamesTest, AmbiguousNamesAndTheirLabels)
     EXPECT_NE(std::find(l.begin(), l.end(), "東京都"), l.end());
     EXPECT_NE(std::find(l.begin(), l.end(), "京都府"), l.end());
 
-    // 泊村 of 古宇郡 and of 国後郡: both from the list, labelled with their county.
+    // 泊村 of 古宇郡 and of 国後郡: both from the list, labelled with their county; and
+    // the 泊村 of 鳥取県 of 2000 (merged into 湯梨浜町), an old name of the pre-merger view.
     const SearchResult tomari = search.find("泊村", store, {});
     EXPECT_EQ(tomari.kind, SearchResultKind::Choice);
-    EXPECT_EQ(labels(tomari), (std::vector<std::string>{"北海道南部(古宇郡)", "北方四島(国後郡)"}));
+    EXPECT_EQ(labels(tomari), (std::vector<std::string>{"北海道南部(古宇郡)", "北方四島(国後郡)", "鳥取県"}));
 }
 
 TEST_F(RealNamesTest, UniqueCityDesignatedCityAndMissingSuffix)

@@ -65,6 +65,26 @@ int subprefIndex(const std::string& s)
     return -1;
 }
 
+// The subprefecture of a Hokkaido city (and of Sapporo's wards), for editions that leave
+// N03_002 empty for cities (2005, 2010).
+std::string subprefOfCity(const std::string& code)
+{
+    static const std::pair<int, const char*> kCities[] = {
+        {1202, "渡島"}, {1203, "後志"}, {1204, "上川"}, {1205, "胆振"}, {1206, "釧路"}, {1207, "十勝"},
+        {1208, "網走"}, {1209, "空知"}, {1210, "空知"}, {1211, "網走"}, {1212, "留萌"}, {1213, "胆振"},
+        {1214, "宗谷"}, {1215, "空知"}, {1216, "空知"}, {1217, "石狩"}, {1218, "空知"}, {1219, "網走"},
+        {1220, "上川"}, {1221, "上川"}, {1222, "空知"}, {1223, "根室"}, {1224, "石狩"}, {1225, "空知"},
+        {1226, "空知"}, {1227, "空知"}, {1228, "空知"}, {1229, "上川"}, {1230, "胆振"}, {1231, "石狩"},
+        {1233, "胆振"}, {1234, "石狩"}, {1235, "石狩"}, {1236, "渡島"}};
+    const int c = std::atoi(code.c_str());
+    if (c >= 1100 && c <= 1110)
+        return "石狩"; // 札幌市 and its wards
+    for (const auto& [city, subpref] : kCities)
+        if (city == c)
+            return subpref;
+    return {};
+}
+
 int prefCodeOfName(const std::string& name)
 {
     for (int i = 1; i <= 47; ++i)
@@ -339,7 +359,8 @@ bool readInput(const BuildOptions& options, std::vector<RawRegion>& regions, boo
         OGRFeatureDefn* defn = layer->GetLayerDefn();
         const int f1 = defn->GetFieldIndex("N03_001"), f2 = defn->GetFieldIndex("N03_002"),
                   f3 = defn->GetFieldIndex("N03_003"), f4 = defn->GetFieldIndex("N03_004"),
-                  f7 = defn->GetFieldIndex("N03_007"), fe = defn->GetFieldIndex("name_en");
+                  f7 = defn->GetFieldIndex("N03_007"), fe = defn->GetFieldIndex("name_en"),
+                  fid0 = defn->GetFieldIndex("id");
         const bool layerMunicipal = f3 >= 0 || f4 >= 0 || f7 >= 0;
         if (layerMunicipal && (f1 < 0 || f3 < 0 || f7 < 0)) {
             error = "レイヤ " + std::string(layer->GetName()) +
@@ -373,13 +394,15 @@ bool readInput(const BuildOptions& options, std::vector<RawRegion>& regions, boo
             Region& r = rr.r;
             r.pref = f1 >= 0 ? str(f1) : std::string();
             r.subpref = str(f2);
+            if (r.subpref.empty() && r.pref == "北海道")
+                r.subpref = subprefOfCity(str(f7));
             r.city = str(f3);
             r.name = str(f4);
             r.code = str(f7);
             const std::string en = str(fe);
             rr.label = featureLabel(fid, r.pref.empty() ? en : r.pref, r.city, r.name, r.code);
-            if (r.name == "所属未定地")
-                r.name.clear();
+            if (r.name == "所属未定地" || (r.code.empty() && r.name == "区界未確定"))
+                r.name.clear(); // land without a municipality (区界未確定: a ward border not yet drawn)
             if (municipal && r.name.empty() && !r.code.empty() && !r.city.empty())
                 r.name = r.city; // a designated city given whole, without its wards
             if (municipal && r.code.empty() && !r.name.empty()) {
@@ -397,6 +420,10 @@ bool readInput(const BuildOptions& options, std::vector<RawRegion>& regions, boo
             r.code = r.code.substr(0, 5);
             r.prefCode = r.code.empty() ? prefCodeOfName(r.pref.empty() ? en : r.pref)
                                         : std::atoi(r.code.substr(0, 2).c_str());
+            // Land without a name or code: the geoshape identifier "gci:41B…" carries
+            // the prefecture code.
+            if ((r.prefCode < 1 || r.prefCode > 47) && str(fid0).rfind("gci:", 0) == 0)
+                r.prefCode = std::atoi(str(fid0).substr(4, 2).c_str());
             if (r.prefCode < 1 || r.prefCode > 47) {
                 error = rr.label + ": 都道府県を決められません";
                 return false;

@@ -1,4 +1,4 @@
-// mkmapdata --out DIR [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
+// mkmapdata --out DIR [--folder NAME] [--pre-merger OLD] [--readings FILE] [--kana FILE] [--datum wgs84|tokyo] [--fill SHARE]
 //           [--date YYYY/MM/DD] [--note TEXT]... [--credit TEXT] [--terms TEXT]
 //           [--readings-source TEXT] [--kana-source TEXT] [--mountains CSV] [--islands CSV]
 //           [--offices FILE] [--pref-offices FILE] [--pref-homepages FILE] INPUT
@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 
@@ -18,13 +19,15 @@ using namespace oboro::mkmap;
 static int usage()
 {
     std::fprintf(stderr,
-                 "使い方: mkmapdata --out DIR [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
+                 "使い方: mkmapdata --out DIR [--folder mapdata/2000mapdata] [--pre-merger OLD] [--readings codes.json] [--kana city-kana.json] [--datum wgs84|tokyo] [--fill 0.9]\n"
                  "                  [--date YYYY/MM/DD] [--note 文] [--credit 文] [--terms 文]\n"
                  "                  [--readings-source 文] [--kana-source 文]\n"
                  "                  [--offices localgovjp.csv] [--pref-offices geoshape-pref.csv] [--pref-homepages prefjp.csv] INPUT\n"
                  "  INPUT    行政区域データ (N03) の TopoJSON / GeoJSON / Shapefile / GML、\n"
                  "           または都道府県ポリゴン (属性 N03_001 か name_en)\n"
                  "  --out    作るプログラムフォルダ (DIR/mapdata を作るか置き換える)\n"
+                 "  --folder DIR の中の地図データフォルダ (既定 mapdata、旧年版は mapdata/2000mapdata など)\n"
+                 "  --pre-merger  旧市町村界と旧市町村名を取る古い年版の行政区域データ (2000年版など)\n"
                  "  --readings  読みがなと団体コードの codes.json\n"
                  "  --kana   団体コードと半角カナの読みの city-kana.json (codes.json と違う読みはこちらを採用)\n"
                  "  --datum  入力の測地系 (既定 wgs84: 旧日本測地系へ変換する)\n"
@@ -54,6 +57,14 @@ int main(int argc, char** argv)
             const char* v = value();
             if (!v) return usage();
             opt.outDir = v;
+        } else if (a == "--folder") {
+            const char* v = value();
+            if (!v || !*v) return usage();
+            opt.folder = v;
+        } else if (a == "--pre-merger") {
+            const char* v = value();
+            if (!v || !*v) return usage();
+            opt.preMerger = v;
         } else if (a == "--readings") {
             const char* v = value();
             if (!v) return usage();
@@ -119,6 +130,23 @@ int main(int argc, char** argv)
     }
     for (const std::string& w : model.warnings)
         std::fprintf(stderr, "mkmapdata: 警告: %s\n", w.c_str());
+    if (!opt.preMerger.empty()) {
+        BuildOptions older = opt;
+        older.input = opt.preMerger;
+        MapModel old;
+        if (!buildModel(older, old, error)) {
+            std::fprintf(stderr, "mkmapdata: %s: %s\n", opt.preMerger.c_str(), error.c_str());
+            return 1;
+        }
+        const PreMergerOptions pm;
+        const PreMergerStats st = addPreMerger(model, old, pm);
+        char note[160];
+        std::snprintf(note, sizeof note, "旧市町村界・旧町村名は %s から (今の境界から %g 以内は除く)",
+                      std::filesystem::path(opt.preMerger).filename().string().c_str(), pm.tolerance);
+        model.preMergerNote = note;
+        std::printf("旧市町村界 %zu 本 (%ld 語、簡略化の許容幅 %g)、今の線に加えた点 %zu、旧町村名 %zu、新しい名称 %zu\n",
+                    st.borders, st.words, st.tolerance, st.inserted, st.oldNames, st.newNames);
+    }
     std::vector<std::string> written;
     if (!writeModel(opt, model, error, &written)) {
         std::fprintf(stderr, "mkmapdata: %s\n", error.c_str());
@@ -139,6 +167,6 @@ int main(int argc, char** argv)
         if (w.rfind("警告", 0) == 0)
             std::fprintf(stderr, "mkmapdata: %s\n", w.c_str());
         else
-            std::printf("%s/%s\n", opt.outDir.c_str(), w.c_str());
+            std::printf("%s/%s\n", opt.outDir.c_str(), w.c_str()); // w starts with the folder
     return 0;
 }

@@ -3,6 +3,7 @@
 // data, any year, any format GDAL reads) or prefecture polygons into a program folder
 // of map files, name lists, readings and office lists.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ inline constexpr double kCornerDepth = 3.0;
 struct BuildOptions {
     std::string input;     // polygon file (TopoJSON, GeoJSON, Shapefile, GML …)
     std::string outDir;    // program folder to create or replace
+    // Folder below outDir that receives the map files: "mapdata", or an older edition's
+    // year folder inside it ("mapdata/2000mapdata"). Replacing "mapdata" keeps the
+    // edition folders inside it.
+    std::string folder = "mapdata";
     std::string readings;  // codes.json of municipality codes with readings; may be empty
     // city-kana.json (five-digit code → name with county or city, half-width katakana):
     // its readings replace those of `readings` where the two differ; may be empty.
@@ -50,6 +55,9 @@ struct BuildOptions {
     // (localgovjp CSV), prefectural offices with address and telephone (geoshape CSV),
     // prefectural home pages (prefjp CSV).
     std::string offices, prefOffices, prefHomePages;
+    // An older edition's municipality polygons to build the pre-merger view from
+    // (addPreMerger); empty for none.
+    std::string preMerger;
 };
 
 // The reference date carried by a file name of the national data ("N03-21_210101…",
@@ -83,6 +91,7 @@ struct Region {
     // search paint and 総面積 reach every part.
     std::vector<PointI> pieces;
     std::string reading;
+    char tag = 'A'; // name record: A common, B current view only, X pre-merger view only
 };
 
 // A border piece shared by at most two regions; written once per area it touches.
@@ -91,6 +100,7 @@ struct Arc {
     char kind = 'C';            // C, P, T, K or W
     std::vector<PointI> full;   // every vertex
     std::vector<PointI> points; // after simplification (end points kept)
+    std::set<int> areas;        // pre-merger borders: the areas whose files hold it
 };
 
 struct DesignatedCity {
@@ -125,11 +135,41 @@ struct MapModel {
     std::vector<double> tolerances; // tolerance per table, in the order of tables
     std::vector<TableUse> tables; // words used with all 52 areas selected
     std::vector<std::string> warnings; // features left out, naming them
+    // The pre-merger view (addPreMerger): the older municipal borders (kind N, then O
+    // when the first table is full) and the older municipalities' names (tag X).
+    std::vector<Arc> preMerger;
+    std::vector<Region> oldNames;
+    std::string preMergerNote; // for SOURCE.txt
 };
 
 // Reads and checks the input, builds the topology, places the labels and simplifies
 // the arcs until the tables fit. Returns false with a message naming the feature.
 bool buildModel(const BuildOptions& options, MapModel& model, std::string& error);
+
+// The pre-merger view on today's map from an older edition's model: every municipal
+// border of the older edition that is not a border today (farther than `tolerance` map
+// units from today's coast, prefecture and municipal lines, or crossing them rather than
+// running along them) becomes a pre-merger border;
+// where it leaves or meets today's lines its end is moved onto them (a vertex inserted
+// there into today's line, so the two meet in one pixel), and an end on the older
+// coast reaches today's nearest line within `outlineReach`. Names are tagged: today's
+// municipality with one older municipality of the same name and area (within sameArea)
+// inside it A, else B; the older municipalities not kept as A become X names.
+struct PreMergerOptions {
+    double tolerance = 40;
+    double outlineReach = 2000;
+    double sameArea = 0.05;
+    double shoreDepth = 150; // an older shore kept on today's land reaches this far from today's lines
+    double alongCos = 0.7; // an older border runs along today's line within about 45°
+    long capacity = 59400;      // words of both pre-merger tables to fill, all areas selected
+    long firstCapacity = 54000; // words of the first table
+};
+struct PreMergerStats {
+    size_t borders = 0, inserted = 0, oldNames = 0, newNames = 0;
+    long words = 0;
+    double tolerance = 0; // simplification of the older borders
+};
+PreMergerStats addPreMerger(MapModel& today, const MapModel& old, const PreMergerOptions& options);
 
 // Writes the whole program folder (into a temporary folder renamed at the end).
 bool writeModel(const BuildOptions& options, const MapModel& model, std::string& error,

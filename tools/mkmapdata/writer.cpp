@@ -286,6 +286,8 @@ std::vector<std::string> sourceLines(const BuildOptions& options, const MapModel
     lines.push_back("加工: 線テーブルに収まるよう弧を簡略化 (許容幅は下表)");
     for (const std::string& note : options.notes)
         lines.push_back("加工: " + note);
+    if (!model.preMergerNote.empty())
+        lines.push_back("加工: " + model.preMergerNote);
     lines.push_back("全52地域の線データ語数 (簡略化の許容幅、地図単位):");
     for (size_t i = 0; i < model.tables.size(); ++i) {
         const TableUse& t = model.tables[i];
@@ -336,9 +338,10 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         error = "出力フォルダ " + options.outDir + " を作れません: " + ec.message();
         return false;
     }
-    const fs::path final = out / "mapdata";
-    const fs::path tmp = out / ("mapdata.tmp-" + std::to_string(getpid()));
+    const fs::path final = out / options.folder;
+    const fs::path tmp = final.parent_path() / (final.filename().string() + ".tmp-" + std::to_string(getpid()));
     fs::remove_all(tmp, ec);
+    ec.clear();
     fs::create_directories(tmp / "OfficeLoc", ec);
     fs::create_directories(tmp / "Office", ec);
     if (ec) {
@@ -359,7 +362,7 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
             error = textFileErrorMessage(st, (tmp / rel).string(), bad);
             return false;
         }
-        report.push_back("mapdata/" + rel + " (" + std::to_string(lines.size()) + " 行)");
+        report.push_back(options.folder + "/" + rel + " (" + std::to_string(lines.size()) + " 行)");
         return true;
     };
     auto fail = [&]() {
@@ -369,15 +372,18 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
 
     // Map files: names first, then the arcs of the area, then the end record.
     std::vector<std::vector<std::string>> files(53);
-    for (const Region& r : model.regions)
-        if (!r.name.empty())
-            files[r.area].push_back("A," + fmtPoint(r.anchor) + "," + r.name);
-    // The further parts of the municipalities after all first records: the loader marks
-    // them as repeats, so each name is written once.
-    for (const Region& r : model.regions)
-        if (!r.name.empty())
-            for (const PointI& p : r.pieces)
-                files[r.area].push_back("A," + fmtPoint(p) + "," + r.name);
+    // The older municipalities' names (X) follow today's, in the same way.
+    for (const std::vector<Region>* names : {&model.regions, &model.oldNames}) {
+        for (const Region& r : *names)
+            if (!r.name.empty())
+                files[r.area].push_back(std::string(1, r.tag) + "," + fmtPoint(r.anchor) + "," + r.name);
+        // The further parts of the municipalities after all first records: the loader marks
+        // them as repeats, so each name is written once.
+        for (const Region& r : *names)
+            if (!r.name.empty())
+                for (const PointI& p : r.pieces)
+                    files[r.area].push_back(std::string(1, r.tag) + "," + fmtPoint(p) + "," + r.name);
+    }
     static const char kindOrder[] = "CPWTK";
     for (char kind : std::string(kindOrder))
         for (size_t i = 0; i < model.arcs.size(); ++i) {
@@ -390,6 +396,9 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
             for (int area : areas)
                 appendRecord(files[area], kind, i + 1, a.points);
         }
+    for (size_t i = 0; i < model.preMerger.size(); ++i)
+        for (int area : model.preMerger[i].areas)
+            appendRecord(files[area], model.preMerger[i].kind, model.arcs.size() + i + 1, model.preMerger[i].points);
     for (int area = 1; area <= 52; ++area) {
         files[area].push_back("Z");
         char name[16];
@@ -607,9 +616,34 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
     if (names > 7500)
         report.push_back("警告: 市区町村名 " + std::to_string(names) + " 件は全地域選択時の上限 7500 件を超えます");
 
-    // Put the finished folder in place of the old one.
-    const fs::path old = out / ("mapdata.old-" + std::to_string(getpid()));
+    // Put the finished folder in place of the old one, with the edition folders that
+    // were inside it ("2000mapdata" …).
+    const fs::path old = final.parent_path() / (final.filename().string() + ".old-" + std::to_string(getpid()));
     const bool hadOld = fs::exists(final);
+    auto isEdition = [](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return name.size() == 11 && name.compare(4, 7, "mapdata") == 0 && fs::is_directory(p);
+    };
+    // Moves the edition folders from one folder to the other (back on a failure).
+    auto moveEditions = [&](const fs::path& from, const fs::path& to) {
+        std::error_code e2;
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& e : fs::directory_iterator(from, e2))
+            if (isEdition(e.path()))
+                found.push_back(e.path());
+        for (const fs::path& p : found) {
+            fs::rename(p, to / p.filename(), e2);
+            if (e2) {
+                error = "年版のフォルダ " + p.string() + " を移せません: " + e2.message();
+                return false;
+            }
+        }
+        return true;
+    };
+    if (hadOld && options.folder == "mapdata" && !moveEditions(final, tmp)) {
+        moveEditions(tmp, final);
+        return fail();
+    }
     if (hadOld)
         fs::rename(final, old, ec);
     if (!ec)
@@ -618,6 +652,8 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         error = "出力フォルダ " + final.string() + " を置き換えられません: " + ec.message();
         if (hadOld && !fs::exists(final))
             fs::rename(old, final, ec);
+        if (fs::exists(final))
+            moveEditions(tmp, final);
         return fail();
     }
     fs::remove_all(old, ec);

@@ -55,17 +55,19 @@ protected:
     // The pixel of a municipality's name position (the centre of its largest part).
     QPoint namePixel(const std::string& name) const
     {
-        for (const NameEntry& e : w->session.store().commonNames.entries)
-            if (e.name == name)
-                return MapToPixel(w->session.view(), e.x, e.y);
+        for (const NameTable* t : {&w->session.store().commonNames, &w->session.store().newNames})
+            for (const NameEntry& e : t->entries)
+                if (e.name == name)
+                    return MapToPixel(w->session.view(), e.x, e.y);
         ADD_FAILURE() << name;
         return {};
     }
     QPoint nameUnits(const std::string& name) const
     {
-        for (const NameEntry& e : w->session.store().commonNames.entries)
-            if (e.name == name)
-                return QPoint(e.x, e.y);
+        for (const NameTable* t : {&w->session.store().commonNames, &w->session.store().newNames})
+            for (const NameEntry& e : t->entries)
+                if (e.name == name)
+                    return QPoint(e.x, e.y);
         return {};
     }
     QImage picture() const { return w->session.picture().image().copy(); }
