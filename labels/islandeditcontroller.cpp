@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "common/textfile.h"
 #include "labels/labelfile.h"
+#include "mapdata/areafiles.h"
 #include "mapdata/maprewrite.h"
 #include "view/mapcontext.h"
 #include "view/projection.h"
@@ -24,13 +25,6 @@ IslandEditController::IslandEditController(MapContext& map, QObject* parent) : Q
     });
 }
 
-std::string IslandEditController::islandFileOf(int area)
-{
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", area);
-    return programPath(std::string("\\Mapdata\\Islands\\") + number + areaInfo(area).name + "島.lbl");
-}
-
 void IslandEditController::updateTool()
 {
     map_.armTool(MouseToolId::IslandEdit, step_ == IslandStep::Picking || step_ == IslandStep::Placing);
@@ -50,7 +44,7 @@ bool IslandEditController::open()
     count_ = 0;
     picked_ = -1;
     step_ = IslandStep::Idle;
-    path_ = areas.empty() ? std::string() : islandFileOf(areas.front());
+    path_ = areas.empty() ? std::string() : islandFilePath(areas.front());
     if (path_.empty() || !QFileInfo::exists(QString::fromStdString(path_))) {
         map_.messages().show("島名ファイルがありません　　　　", "ファイル指定エラー", MessageIcon::Exclamation);
     } else {

@@ -31,9 +31,6 @@ class IslandEditController : public QObject {
 public:
     explicit IslandEditController(MapContext& map, QObject* parent = nullptr);
 
-    // The island file of an area, below the program folder.
-    static std::string islandFileOf(int area);
-
     const std::string& path() const { return path_; }
     const std::vector<LabelRow>& islands() const { return islands_; }
     const std::vector<IslandMove>& moves() const { return moves_; }

@@ -290,12 +290,17 @@ int removeNameRecords(std::string& bytes, int32_t x, int32_t y, std::string_view
 void addNameRecord(std::string& bytes, char tag, int32_t x, int32_t y, std::string_view sjisName)
 {
     const std::string lineEnd = lineEndOf(bytes);
-    std::optional<LineSpan> last;
+    std::optional<LineSpan> lastOfTag, lastAny;
     forEachLine(bytes, [&](const LineSpan& s) {
-        if (isNameRecord(std::string_view(bytes.data() + s.begin, s.contentEnd - s.begin)))
-            last = s;
+        const std::string_view line(bytes.data() + s.begin, s.contentEnd - s.begin);
+        if (isNameRecord(line)) {
+            lastAny = s;
+            if (line.front() == tag)
+                lastOfTag = s;
+        }
         return true;
     });
+    const std::optional<LineSpan> last = lastOfTag ? lastOfTag : lastAny;
     const std::string record = nameRecordLine(tag, x, y, sjisName);
     if (last && last->end > last->contentEnd) {
         bytes.insert(last->end, record + lineEnd);

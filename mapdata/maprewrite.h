@@ -61,9 +61,10 @@ std::string nameRecordLine(char tag, int32_t x, int32_t y, std::string_view sjis
 bool moveNameRecord(std::string& bytes, int32_t x, int32_t y, std::string_view sjisName, int32_t newX, int32_t newY);
 // Removes every name record with x, y and the name; the number removed.
 int removeNameRecords(std::string& bytes, int32_t x, int32_t y, std::string_view sjisName);
-// Adds a name record after the last name record of the file (at the end when it has
-// none), with the file's line end, so that a reload reads it after the other names of the
-// file, where the name tables keep it.
+// Adds a name record after the file's last name record of the same tag (after its last
+// name record of any tag when it has none of that tag, at the end when it has none at
+// all), with the file's line end, so that a reload reads it after the other names of its
+// table, where the name tables keep it.
 void addNameRecord(std::string& bytes, char tag, int32_t x, int32_t y, std::string_view sjisName);
 
 } // namespace oboro

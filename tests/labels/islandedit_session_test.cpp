@@ -2,11 +2,13 @@
 // an island picked within 5 pixels, put at the place clicked, and its line alone rewritten.
 #include "common/textfile.h"
 #include "labels/islandeditcontroller.h"
+#include "mapdata/areafiles.h"
 #include "mapdata/maprewrite.h"
 #include "support/sessionfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace oboro {
@@ -36,7 +38,7 @@ TEST_F(IslandEdits, AnIslandIsPickedNearItsAnchorMovedAndItsLineAloneRewritten)
     const std::string path = writeIslands();
     IslandEditController& c = session.islandEdits();
     ASSERT_TRUE(c.open());
-    EXPECT_EQ(c.path(), IslandEditController::islandFileOf(13));
+    EXPECT_EQ(c.path(), islandFilePath(13));
     ASSERT_EQ(c.islands().size(), 2u);
 
     c.pickIsland();
@@ -80,8 +82,10 @@ TEST_F(IslandEdits, AFailedWriteKeepsTheFileAndTheIslandWaitsForAPlace)
 
 TEST_F(IslandEdits, AMissingFileIsToldAndSeveralAreasAreRefused)
 {
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(islandFilePath(13))));
     IslandEditController& c = session.islandEdits();
     EXPECT_TRUE(c.open());
+    ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back().text, "島名ファイルがありません　　　　");
     EXPECT_TRUE(c.islands().empty());
     ASSERT_TRUE(session.selectAreas({13, 14}, false));

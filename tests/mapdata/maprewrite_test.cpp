@@ -38,11 +38,12 @@ TEST_F(MapRewrite, AMoveChangesOnlyThatLineAndKeepsItsTagAndLineEnd)
 
 TEST_F(MapRewrite, DeleteTakesEveryRecordOfThePositionAndNameAndReAddingPutsTheFileBack)
 {
-    std::string bytes = sjis("A,1,2,甲\nA,5,5,乙\nX,5,5,乙\nA,5,5,丙\nC,0,1\n9,9\nZ\n");
+    std::string bytes = sjis("A,1,2,甲\nA,5,5,乙\nA,5,5,丙\nX,5,5,乙\nC,0,1\n9,9\nZ\n");
     const std::string original = bytes;
     EXPECT_EQ(removeNameRecords(bytes, 5, 5, sjis("乙")), 2);
     EXPECT_EQ(bytes, sjis("A,1,2,甲\nA,5,5,丙\nC,0,1\n9,9\nZ\n"));
-    // Removing and adding the last name record gives the same bytes again.
+    // Removing and adding the last name record of its tag gives the same bytes again,
+    // though old names follow it.
     std::string last = original;
     EXPECT_EQ(removeNameRecords(last, 5, 5, sjis("丙")), 1);
     addNameRecord(last, 'A', 5, 5, sjis("丙"));
