@@ -121,22 +121,6 @@ MountainFileRead parseMountainFile(std::string_view bytes, const std::string& pa
     return out;
 }
 
-MountainFileRead readMountainFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        MountainFileRead r;
-        r.opened = true;
-        r.problems.push_back(textFileErrorMessage(TextFileStatus::ReadError, path));
-        return r;
-    }
-    return parseMountainFile(bytes.str(), path);
-}
-
 Message mountainProblemsMessage(const std::vector<std::string>& problems)
 {
     std::string text = "山名ファイルの次の行を読み飛ばしました";

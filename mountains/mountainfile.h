@@ -59,8 +59,6 @@ struct MountainFileRead {
 // The records of a mountain file's bytes (path names the file in the problems). Bytes
 // that are not Shift-JIS give no records and one problem.
 MountainFileRead parseMountainFile(std::string_view bytes, const std::string& path);
-// The same for the file at path; a missing file gives opened = false and no problems.
-MountainFileRead readMountainFile(const std::string& path);
 
 // The problems as one message (at most the first ten lines, and how many more).
 Message mountainProblemsMessage(const std::vector<std::string>& problems);
