@@ -34,8 +34,14 @@ void MapContext::setSwitches(const std::vector<std::pair<Switch, bool>>& values)
     }
     switches_.drawingEnabled = before.drawingEnabled;
     const bool changed = !(switches_ == before);
+    // The main window's 都道府県名 and the display settings' 都道府県名 are one setting.
+    const bool prefNamesChanged = switches_.prefNames != before.prefNames;
+    if (prefNamesChanged)
+        display_.prefNameLabels = switches_.prefNames;
     if (changed)
         redraw();
+    if (prefNamesChanged)
+        emit displayChanged();
     for (const auto& [s, on] : outside)
         if (isOn(s) != on && !switchOutsideRules(s, on)) {
             switchField(switches_, s) = on;
@@ -58,6 +64,8 @@ void MapContext::setDisplayFlag(bool DisplayState::*item, bool on)
         return;
     }
     display_.*item = on;
+    if (item == &DisplayState::prefNameLabels)
+        syncPrefNamesSwitch();
     if (item == &DisplayState::wardBorders && !on)
         display_.wardNames = false; // no ward names without their borders
     emit displayChanged();
@@ -86,7 +94,17 @@ void MapContext::setDisplay(const DisplayState& d)
 {
     display_ = d;
     display_.setWhiteBackground(d.whiteBackground); // keeps BackColor white while it is on
+    syncPrefNamesSwitch();
     emit displayChanged();
+}
+
+void MapContext::syncPrefNamesSwitch()
+{
+    if (switches_.prefNames == display_.prefNameLabels)
+        return;
+    switches_.prefNames = display_.prefNameLabels;
+    emit switchChanged(Switch::PrefNames, switches_.prefNames);
+    emit switchesChanged();
 }
 
 void MapContext::armTool(MouseToolId t, bool on)

@@ -134,6 +134,8 @@ protected:
     virtual void draw() = 0;
     // Sets a switch by its rules, announcing each switch that changes.
     void applyRules(Switch s, bool on);
+    // The display settings' 都道府県名 carried to the main window's switch of the same name.
+    void syncPrefNamesSwitch();
     // A switch the rules do not handle inside a drawing (北海道支庁界 reloads the map).
     virtual bool switchOutsideRules(Switch, bool) { return false; }
 

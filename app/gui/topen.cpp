@@ -633,8 +633,8 @@ const QStringList& TOpen::awaitingToolWindows()
     // Controls and menu items whose tool or operation is not part of this build. Each
     // name leaves this list when its window or operation is wired in.
     static const QStringList names = {
-        // prefecture names, no-action menu item
-        "CBKenName1", "MAddOld",
+        // no-action menu item
+        "MAddOld",
     };
     return names;
 }

@@ -598,9 +598,18 @@ TEST_F(MainWindowTest, ViewSetUpAndDrawingEnableTheMapControlsThatHaveTheirTools
               QString::number(window->session.renderState().drawCount));
     EXPECT_EQ(test::child<QLabel>(window, "LblMapping")->text(),
               QStringLiteral("Mapping %1").arg(window->session.renderState().mappingCount));
-    // Tools that are not in this build stay off.
-    for (const char* name : {"CBKenName1", "CBYomi"})
-        EXPECT_FALSE(test::child<QWidget>(window, name)->isEnabled()) << name;
+    // 読み waits for 市区町村名.
+    EXPECT_FALSE(test::child<QWidget>(window, "CBYomi")->isEnabled());
+    // 都道府県名 is the display settings' 都道府県名: checking it turns the names on and redraws.
+    auto* prefNames = test::child<QCheckBox>(window, "CBKenName1");
+    ASSERT_TRUE(prefNames->isEnabled());
+    const int drawn = window->session.renderState().drawCount;
+    prefNames->setChecked(true);
+    EXPECT_TRUE(window->session.display().prefNameLabels);
+    EXPECT_GT(window->session.renderState().drawCount, drawn);
+    window->session.setDisplayFlag(&DisplayState::prefNameLabels, false);
+    EXPECT_FALSE(prefNames->isChecked());
+    EXPECT_FALSE(window->session.switches().prefNames);
     // The railways of the selection are listed: 鉄道路線図 can be checked, 駅名 not yet.
     EXPECT_TRUE(test::child<QWidget>(window, "CBRailLine")->isEnabled());
     EXPECT_FALSE(test::child<QWidget>(window, "CBEki")->isEnabled());
