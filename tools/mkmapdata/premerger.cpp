@@ -204,10 +204,13 @@ PreMergerStats addPreMerger(MapModel& today, const MapModel& old, const PreMerge
             // one or two points at the end of a border after a point on them, only
             // zigzags about them (a border near them from end to end crosses a narrow neck).
             // Today's lines meeting at a node count as one line here.
-            const int along = i > 0 ? hits[i - 1].seg.arc : hits[j + 1].seg.arc;
+            // (A border off today's lines from end to end has no line to run along.)
+            const int along = i > 0 ? hits[i - 1].seg.arc : j + 1 < n ? hits[j + 1].seg.arc : -1;
             auto joined = [&](int other) {
                 if (other == along)
                     return true;
+                if (along < 0 || other < 0)
+                    return false;
                 const std::vector<PointI>& p = today.arcs[along].points;
                 const std::vector<PointI>& q = today.arcs[other].points;
                 return p.front() == q.front() || p.front() == q.back() || p.back() == q.front() || p.back() == q.back();
