@@ -10,6 +10,7 @@
 //  - BM_TwentyCircleSetsOfTen: 20 circle sets of 10 concentric circles with labels and
 //    centre marks on the view of all Japan at 1800 pixels (the bundled map data sets
 //    the view up).
+#include "bench/realdata.h"
 #include "common/paths.h"
 #include "mapdata/loader.h"
 #include "measure/circles.h"
@@ -63,13 +64,12 @@ void BM_RegionClickLargestMunicipality(benchmark::State& state)
         state.SkipWithError("OBORO_N03_DIR does not name a build of the municipality data");
         return;
     }
-    const auto it = std::find_if(gifu.store.commonNames.entries.begin(), gifu.store.commonNames.entries.end(),
-                                 [](const NameEntry& e) { return e.name == "高山市"; });
-    if (it == gifu.store.commonNames.entries.end()) {
+    const QPoint place = todaysNamePlace(gifu.store, "高山市");
+    if (place.x() < 0) {
         state.SkipWithError("no 高山市 in the data");
         return;
     }
-    const QPoint at = MapToPixel(gifu.view, it->x, it->y);
+    const QPoint at = MapToPixel(gifu.view, place.x(), place.y());
     RegionAreaTool tool;
     for (auto _ : state) {
         state.PauseTiming();

@@ -43,9 +43,9 @@ struct SessionOfJapan {
         // ends the painting, as ペイント終了 does).
         PaintFile file;
         file.background = session.display().SavedBackColor;
-        for (const NameEntry& e : session.store().commonNames.entries) {
-            if (e.name == "高山市")
-                clickPlace = QPoint(e.x, e.y);
+        clickPlace = todaysNamePlace(session.store(), "高山市");
+        for (const NameEntry* name : todaysNames(session.store())) {
+            const NameEntry& e = *name;
             if (static_cast<int>(file.records.size()) >= kRecords)
                 continue;
             file.records.push_back(

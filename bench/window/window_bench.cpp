@@ -75,7 +75,8 @@ struct WindowOfJapan {
         // The records at the name positions, read as a paint file while painting.
         PaintFile file;
         file.background = w->session.display().SavedBackColor;
-        for (const NameEntry& e : w->session.store().commonNames.entries) {
+        for (const NameEntry* name : todaysNames(w->session.store())) {
+            const NameEntry& e = *name;
             if (static_cast<int>(file.records.size()) >= kRecords)
                 break;
             file.records.push_back(
@@ -191,10 +192,8 @@ void BM_WindowPaintClick(benchmark::State& state)
     if (!ready(state, j))
         return;
     j.setUp(static_cast<int>(state.range(0)), state.range(1) != 0);
-    QPoint at(-1, -1);
-    for (const NameEntry& e : j.w->session.store().commonNames.entries)
-        if (e.name == "高山市")
-            at = MapToPixel(j.w->session.view(), e.x, e.y);
+    const QPoint place = todaysNamePlace(j.w->session.store(), "高山市");
+    const QPoint at = MapToPixel(j.w->session.view(), place.x(), place.y());
     if (!j.w->session.picture().image().rect().contains(at)) {
         state.SkipWithError("高山市 is not in the picture");
         return;
