@@ -28,6 +28,8 @@ inline constexpr const char* kTooManyStationFilesText = "too many files!";
 inline constexpr const char* kTooManyStationFilesTitle = "too many files";
 inline constexpr const char* kTooManyRailLinesText = "鉄道路線ファイルが 1800 を超えています\n最初の 1800 路線だけを描きます";
 inline constexpr const char* kTooManyRailLinesTitle = "鉄道路線";
+// The credit the rail data asks for, drawn on every map that shows rail lines.
+inline constexpr const char* kRailDataCredit = "「国土数値情報（鉄道データ）」（国土交通省）を加工して作成";
 
 // The region (0..9) of an area code, −1 for the areas without railways (the islands).
 int railRegionOfArea(int area);
