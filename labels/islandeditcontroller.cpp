@@ -54,6 +54,7 @@ bool IslandEditController::open()
         else
             map_.messages().show(read.message);
     }
+    open_ = true;
     updateTool();
     return true;
 }
@@ -82,7 +83,11 @@ void IslandEditController::cancel()
     updateTool();
 }
 
-void IslandEditController::close() { cancel(); }
+void IslandEditController::close()
+{
+    open_ = false;
+    cancel();
+}
 
 void IslandEditController::clickAt(QPoint pixel)
 {

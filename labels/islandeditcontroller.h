@@ -36,6 +36,9 @@ public:
     const std::vector<IslandMove>& moves() const { return moves_; }
     int moveCount() const { return count_; }
     IslandStep step() const { return step_; }
+    // Between 島名位置編集 and 閉じる (the settings window's button and the main window's
+    // panel wait meanwhile).
+    bool isOpen() const { return open_; }
 
     // 島名位置編集: false (with the message) with several areas selected; a missing or
     // unreadable island file is told and leaves the list empty (true: the window opens).
@@ -60,6 +63,7 @@ private:
     int count_ = 0;
     int picked_ = -1;
     IslandStep step_ = IslandStep::Idle;
+    bool open_ = false;
 };
 
 } // namespace oboro

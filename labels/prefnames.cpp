@@ -116,7 +116,12 @@ int prefLabelFontSize(int size, bool fixedSize, int imageSide)
     return size;
 }
 
-std::vector<int> prefNameRecordsOf(const std::vector<int>& areas, bool hokkaidoBorders)
+namespace {
+
+// The records of the areas: a prefecture's own, all Hokkaido's one record without its
+// subprefecture borders, else the records of the part's subprefectures from first to last.
+std::vector<int> recordsOf(const std::vector<int>& areas, bool hokkaidoBorders, int HokkaidoRecords::*first,
+                           int HokkaidoRecords::*last)
 {
     std::vector<int> out;
     for (int a : areas) {
@@ -128,30 +133,23 @@ std::vector<int> prefNameRecordsOf(const std::vector<int>& areas, bool hokkaidoB
                 continue;
             }
             const HokkaidoRecords r = hokkaidoRecords(a);
-            for (int k = r.firstName; k <= r.lastName; ++k)
+            for (int k = r.*first; k <= r.*last; ++k)
                 out.push_back(k);
         }
     }
     return out;
 }
 
+} // namespace
+
+std::vector<int> prefNameRecordsOf(const std::vector<int>& areas, bool hokkaidoBorders)
+{
+    return recordsOf(areas, hokkaidoBorders, &HokkaidoRecords::firstName, &HokkaidoRecords::lastName);
+}
+
 std::vector<int> prefSeatRecordsOf(const std::vector<int>& areas, bool hokkaidoBorders)
 {
-    std::vector<int> out;
-    for (int a : areas) {
-        if (a >= 1 && a <= 46) {
-            out.push_back(a);
-        } else if (isHokkaidoPart(a)) {
-            if (!hokkaidoBorders) {
-                out.push_back(47);
-                continue;
-            }
-            const HokkaidoRecords r = hokkaidoRecords(a);
-            for (int k = r.firstSeat; k <= r.lastSeat; ++k)
-                out.push_back(k);
-        }
-    }
-    return out;
+    return recordsOf(areas, hokkaidoBorders, &HokkaidoRecords::firstSeat, &HokkaidoRecords::lastSeat);
 }
 
 PrefNameController::PrefNameController(MapContext& map, QObject* parent) : QObject(parent), map_(map)

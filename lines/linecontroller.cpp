@@ -181,7 +181,16 @@ bool LineController::loadDisplayed(const std::vector<std::string>& paths, bool a
 void LineController::clearDisplayed()
 {
     displayed_.clear();
+    clearOffered_ = false;
     linesChanged();
+}
+
+void LineController::offerClear()
+{
+    if (clearOffered_)
+        return;
+    clearOffered_ = true;
+    emit changed();
 }
 
 void LineController::discardDisplayed()

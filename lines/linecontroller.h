@@ -48,6 +48,10 @@ public:
     // 地図線読込: all or nothing (see DisplayedLines::load).
     bool loadDisplayed(const std::vector<std::string>& paths, bool append);
     void clearDisplayed();                  // クリア
+    // The line attributes window opened by the settings window's 地図線設定 offers クリア
+    // even while no file is listed; クリア itself takes the offer back.
+    void offerClear();
+    bool clearUsable() const { return clearOffered_ || !displayed_.empty(); }
     // A work file's line files replace the shown files, in order: a file that is not
     // there is told by its name and skipped, one that cannot be read is told and skipped.
     // Returns the number of files shown.
@@ -78,6 +82,7 @@ private:
     MapContext& map_;
     LineEditor editor_;
     DisplayedLines displayed_;
+    bool clearOffered_ = false;
 };
 
 } // namespace oboro

@@ -105,7 +105,9 @@ struct OfficeLocation {
     std::string text; // at most 31 bytes
     int size = 0;
 };
-inline constexpr int kOfficeLocationCapacity = 2500;
+// Room for every office of the largest edition (2000: 3,252 with all areas selected);
+// records beyond it are told once per load and left out.
+inline constexpr int kOfficeLocationCapacity = 4000;
 
 struct Extent {
     int32_t minX = 10000000;

@@ -218,6 +218,35 @@ bool RailController::drawsRow(int row) const
     return row >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(row)].shown;
 }
 
+bool RailController::drawsAnyLine() const
+{
+    if (!linesShown_ || !mapLines_.displayed().shown)
+        return false;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
+        if (drawsRow(i))
+            return true;
+    return false;
+}
+
+DrawnLabel RailController::lastLabelDrawn() const
+{
+    DrawnLabel out;
+    if (!map_.switches().labels)
+        return out;
+    const LabelTable& table = labels_.table();
+    const StationFilter& filter = labels_.stationFilter();
+    for (int i = table.count() - 1; i >= 0; --i) {
+        const LabelRow& r = table.row(i);
+        if (!r.shown || filter.skips(r))
+            continue;
+        const LabelLook& look = labels_.controls().look;
+        out.row = i;
+        out.text = (look.marks ? r.mark : std::string()) + (look.texts ? r.text : std::string());
+        break;
+    }
+    return out;
+}
+
 Layer RailController::layer() const
 {
     return [this](const RenderContext& ctx) {

@@ -38,6 +38,12 @@ struct RailInfo {
     std::string lastVisibilityAction; // 変更, すべて表示, …
 };
 
+// The last label the label layer writes (the information window's 駅名 readout).
+struct DrawnLabel {
+    int row = -1;     // none
+    std::string text; // as drawn: the mark with マーク, then the text with ラベル
+};
+
 class RailController : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +67,12 @@ public:
     RailKinds kinds() const { return kinds_; }
     // Whether a rail line row of the table is drawn now (the information window's list).
     bool drawsRow(int row) const;
+    // Whether the drawing draws some rail line now (the rail data's credit goes with it).
+    bool drawsAnyLine() const;
+    // The rows of the label table, station rows among them (the 行数 readout).
+    int labelRows() const { return labels_.table().count(); }
+    // The last row of the label table that the drawing writes now.
+    DrawnLabel lastLabelDrawn() const;
 
     // ---- loading
     // The set-up routine: the lists for the regions of the areas, read once (nothing when

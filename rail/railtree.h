@@ -5,6 +5,8 @@
 //
 //   鉄道路線/0北海道/JR函館線.adl …      鉄道路線/2関東/2関東JR駅名.lbl …
 //   鉄道路線/主要駅名/2関東主要駅名.lbl   鉄道路線/主要駅名/2関東JR主要駅名.lbl
+#include "mapdata/railregions.h"
+
 #include <QDate>
 
 #include <optional>
@@ -13,13 +15,8 @@
 
 namespace oboro {
 
-inline constexpr int kRailRegionCount = 10;
-// The region folders in loading order; the digit is part of the name.
-inline constexpr const char* kRailRegions[kRailRegionCount] = {"0北海道", "1東北", "2関東", "3東海", "4甲信越",
-                                                               "5北陸",   "6近畿", "7中国", "8四国", "9九州"};
 inline constexpr const char* kRailFolder = "鉄道路線";
 inline constexpr const char* kMainStationFolder = "主要駅名";
-inline constexpr int kHokkaidoRegion = 0;
 
 // The lists' capacities: rail lines and station files.
 inline constexpr int kRailLineCapacity = 1800;
@@ -28,9 +25,9 @@ inline constexpr const char* kTooManyStationFilesText = "too many files!";
 inline constexpr const char* kTooManyStationFilesTitle = "too many files";
 inline constexpr const char* kTooManyRailLinesText = "鉄道路線ファイルが 1800 を超えています\n最初の 1800 路線だけを描きます";
 inline constexpr const char* kTooManyRailLinesTitle = "鉄道路線";
+// The credit the rail data asks for, drawn on every map that shows rail lines.
+inline constexpr const char* kRailDataCredit = "「国土数値情報（鉄道データ）」（国土交通省）を加工して作成";
 
-// The region (0..9) of an area code, −1 for the areas without railways (the islands).
-int railRegionOfArea(int area);
 // The regions the areas touch, ascending, each once.
 std::vector<int> railRegionsOf(const std::vector<int>& areas);
 

@@ -42,6 +42,7 @@ MapSession::MapSession(MessageSink& messages, QObject* parent) : MapContext(mess
     hooks_.legend = legend_.layer();
     hooks_.paintBorderLines = lines_.displayedLayer();
     hooks_.mapLines = rail_.layer(); // the rail lines, then the shown map line files
+    decorations_.railCredit = kRailDataCredit;
     hooks_.lineEditorEditedLine = lines_.editedLineLayer();
     hooks_.labels = labels_.layer();
     connect(&labels_, &LabelController::centreRequested, this, [this](QPoint p) {
@@ -580,6 +581,7 @@ void MapSession::sceneOfFeatures(ToolSwitches& t) const
     t.readingsMap = readings_.mapShown();
     t.paintBorderLines = lines_.paintBorders();
     t.lineFilesListed = lines_.displayedListed();
+    t.railLinesDrawn = rail_.drawsAnyLine();
     t.lineEditorShowsEdited = lines_.editedLineShown();
     t.symbolsShown = symbols_.shown();
     paint_.sceneOfDrawing(t);

@@ -352,9 +352,12 @@ void DrawCentreCross(const RenderContext& ctx)
     c.lineTo(m, m + r);
 }
 
-void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st)
+namespace {
+
+// A credit on its line (0 first) at the top left of the map.
+void drawCreditLine(const RenderContext& ctx, const std::string& text, int line)
 {
-    if (st.approvalNotice.empty())
+    if (text.empty())
         return;
     Canvas& c = ctx.canvas;
     const DisplayState& d = ctx.display;
@@ -362,8 +365,21 @@ void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st)
     const int size = std::max(v.sizeFactor * 8 / std::max(v.reductionDivisor, 1), 8);
     const int at = c.detailScale().pixels(5);
     c.setFont(size, decorationTextColor(d, kBlack));
-    c.setBrush(FillTarget(c, d, at + 1, at + 1), BrushStyle::Solid);
-    c.textOut(at, at, st.approvalNotice);
+    const int y = at + line * (c.textHeight() + c.detailScale().pixels(2));
+    c.setBrush(FillTarget(c, d, at + 1, y + 1), BrushStyle::Solid);
+    c.textOut(at, y, text);
+}
+
+} // namespace
+
+void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st)
+{
+    drawCreditLine(ctx, st.approvalNotice, 0);
+}
+
+void DrawRailCredit(const RenderContext& ctx, const DecorationState& st)
+{
+    drawCreditLine(ctx, st.railCredit, st.approvalNotice.empty() ? 0 : 1);
 }
 
 void DrawCornerPrefName(const RenderContext& ctx)

@@ -39,6 +39,8 @@ struct DecorationState {
     // The credit line written at the top left of the map (国土地理院承認番号表示): the
     // credit the map data folder asks for (readDataSource), empty for none.
     std::string approvalNotice;
+    // The credit of the rail data, written under it on maps that show rail lines.
+    std::string railCredit;
 };
 
 // Length in km of the middle row of the picture (as shown beside 辺長).
@@ -78,6 +80,9 @@ void dropScaleBar(ScaleBarState& s, int px, int py, int imageSide);
 void DrawCentreCross(const RenderContext& ctx);
 // The credit line; nothing when the data asks for none.
 void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st);
+// The rail data's credit, in the same letters on the line below the map data's credit
+// (on the first line when the map data asks for none).
+void DrawRailCredit(const RenderContext& ctx, const DecorationState& st);
 // The name of the one selected area in the lower-left corner (nothing with several).
 void DrawCornerPrefName(const RenderContext& ctx);
 // The frame (地図枠) when its box is checked.

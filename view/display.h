@@ -132,6 +132,7 @@ struct ToolSwitches {
     bool distanceCircles = true;        // distance circle window 距離円表示
     bool paintBorderLines = false;      // map line editor 塗り分け境界線
     bool lineFilesListed = false;       // the map line editor's list of displayed files is not empty
+    bool railLinesDrawn = false;        // some rail line is drawn (its data's credit goes with it)
     bool paintReplay = false;           // paint replay flag
     bool paintShow = true;              // paint tool 表示
     bool namesOverPaint = false;        // paint tool 市町村名: names left to the paint tool

@@ -20,6 +20,7 @@ void installNameAndDecorationLayers(RenderHooks& hooks, const NameOptions& names
     hooks.prefNameCorner = [](const RenderContext& c) { DrawCornerPrefName(c); };
     hooks.centreMark = [](const RenderContext& c) { DrawCentreCross(c); };
     hooks.approvalNotice = [st](const RenderContext& c) { DrawApprovalNotice(c, *st); };
+    hooks.railCredit = [st](const RenderContext& c) { DrawRailCredit(c, *st); };
     hooks.meshNames = [](const RenderContext& c) { DrawMeshNames(c, 1); };
     hooks.meshNames2 = [](const RenderContext& c) { DrawMeshNames(c, 2); };
     hooks.scaleBar = [st](const RenderContext& c) { return DrawScaleBar(c, *st); };

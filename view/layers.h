@@ -7,7 +7,7 @@
 namespace oboro {
 
 // Fills townNames, duplicateNames, cityNames, graticule, mesh, prefNameCorner,
-// centreMark, approvalNotice, meshNames, meshNames2, scaleBar and frame. The layers
+// centreMark, approvalNotice, railCredit, meshNames, meshNames2, scaleBar and frame. The layers
 // keep references to names and decorations, which must outlive the hooks.
 void installNameAndDecorationLayers(RenderHooks& hooks, const NameOptions& names, DecorationState& decorations);
 

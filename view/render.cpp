@@ -141,6 +141,7 @@ void frame(Drawing& w) { w.run(w.hooks.frame); }
 void distanceCircles(Drawing& w) { w.run(w.hooks.distanceCircles); }
 void pleaseWaitOff(Drawing& w) { Drawing::call(w.hooks.hidePleaseWait); }
 void mapLines(Drawing& w) { w.run(w.hooks.mapLines); }
+void railCredit(Drawing& w) { w.run(w.hooks.railCredit); }
 void symbols(Drawing& w) { w.run(w.hooks.symbols); }
 void labels(Drawing& w) { w.run(w.hooks.labels); }
 void lineEditorRedraw(Drawing& w) { w.run(w.hooks.lineEditorRedraw); }
@@ -203,6 +204,12 @@ constexpr Step kSteps[] = {
     {[](const Drawing& w) { return w.tools.distanceCircles; }, distanceCircles},
     {always, pleaseWaitOff},
     {[](const Drawing& w) { return !w.tools.paintingActive; }, mapLines},
+    // The credit of the rail data wherever rail lines are drawn, as the map's own credit.
+    {[](const Drawing& w) {
+         return withMap(w) && w.sw.approvalNotice && w.view.imageSide >= 200 && !w.tools.paintingActive &&
+                w.tools.railLinesDrawn;
+     },
+     railCredit},
     {[](const Drawing& w) { return w.tools.symbolsShown; }, symbols},
     {[](const Drawing& w) { return w.sw.labels; }, labels},
     stage(5, always),

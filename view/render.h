@@ -63,6 +63,7 @@ struct RenderHooks {
     Layer frame;
     Layer distanceCircles;
     Layer mapLines;               // map lines and rail lines
+    Layer railCredit;             // the rail data's credit, under the map data's own
     Layer symbols;
     Layer labels;
     Layer lineEditorRedraw;       // the map line editor's pending redraw

@@ -5,6 +5,7 @@
 #include "common/gui/controls.h"
 #include "common/gui/messagebox.h"
 #include "labels/gui/tischange.h"
+#include "labels/islandeditcontroller.h"
 #include "names/gui/namelistwindows.h"
 #include "settings/gui/tsettei.h"
 #include "names/gui/tcorrect.h"
@@ -21,6 +22,13 @@ void TOpen::buildNameEditWindows()
     correct_ = new TCorrect(session.nameEdits(), session, this);
     nameDel_ = new TNameDel(session.nameEdits(), session, this);
     isChange_ = new TIsChange(session.islandEdits(), session, this);
+    // While the island editor is open the settings window's 島名位置編集 and this window's
+    // panel wait; its 閉じる makes them usable again.
+    settei_->setIslandEditorOpenQuery([this] { return session.islandEdits().isOpen(); });
+    connect(&session.islandEdits(), &IslandEditController::changed, this, [this] {
+        column_->setEnabled(!session.islandEdits().isOpen());
+        settei_->showNamePositionEdit();
+    });
     // The settings window's 市町名位置編集, or 島名位置編集 with 島名 checked.
     connect(settei_, &TSettei::namePositionEditRequested, this, [this](bool islands) {
         if (!islands) {
@@ -51,6 +59,12 @@ void TOpen::buildNameEditWindows()
     });
     toshi_ = new TToshi(session.nameListEdits(), session, this);
     extra_ = new TExtra(session.nameListEdits(), session, this);
+    // Closing the name position editor closes the duplicate-name editor as its own 閉じる
+    // does (with its question when it holds unsaved moves).
+    connect(correct_, &TCorrect::closed, this, [this] {
+        if (extra_->isVisible())
+            extra_->close();
+    });
     connect(action("N10"), &QAction::triggered, this, [this] {
         if (!toshi_->isVisible())
             placeBeside(toshi_, this);

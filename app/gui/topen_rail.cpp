@@ -24,9 +24,12 @@ void TOpen::buildRailTools()
     connect(CBMain, &QCheckBox::clicked, this, [this](bool on) { session.rail().setMainOnly(on); });
     connect(CBRailSet, &QCheckBox::clicked, this, [this](bool on) {
         showLineSet(on);
-        // With 駅名 the label window opens beside it, as ラ ベ ル opens it.
+        // With 駅名 the label window opens beside it, as ラ ベ ル opens it; otherwise, and
+        // when 詳細 is unchecked, the label window closes.
         if (on && session.rail().stationsShown())
             BtnLetter->click();
+        else
+            session.labels().closeWindow();
     });
     connect(lineSet_, &TLineSet::closedByUser, this, [this] { showLineSet(false); });
     connect(lineAdd_, &TLineAdd::attributesRequested, this, [this] { showLineSet(true); });
@@ -89,6 +92,9 @@ void TOpen::connectSettingsRailways()
     connect(settei_, &TSettei::stationsClicked, this, [this](bool on) { session.rail().setStationsShown(on); });
     connect(settei_, &TSettei::mainStationsClicked, this, [this](bool on) { session.rail().setMainOnly(on); });
     connect(settei_, &TSettei::lineSetClicked, this, [this](bool on) {
+        // 地図線設定 also makes the map line window's クリア usable.
+        if (on)
+            session.lines().offerClear();
         showLineSet(on);
         showRail();
     });

@@ -2,6 +2,8 @@
 // The island name editor (島名表示位置編集): pick an island name on the map, click its new
 // place; each placement is saved into the area's island file at once. The state lives
 // in the map's island edit controller.
+#include "common/gui/movelist.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -33,9 +35,11 @@ private:
 
     IslandEditController& edits_;
     MapContext& map_;
-    QLabel *Label1, *Label4, *Label13, *Label14, *Label15, *Label16, *Label17;
-    QPushButton *Button1, *Button2, *Button3, *Button5;
-    QTableWidget* StringGrid1;
+    // Label1 (the file), Label4, Label13, Label15 "←", Label16, Label14 "→", Button1 島名選択,
+    // Button2 and StringGrid1.
+    MoveListFrame frame_;
+    QLabel* Label17;
+    QPushButton *Button3, *Button5;
 };
 
 } // namespace oboro

@@ -435,7 +435,7 @@ void TLineAdd::refresh()
     CheckBox2->setEnabled(!d.empty());
     setQuietly(CheckBox2, d.shown);
     setQuietly(CheckBox4, d.paintBorder);
-    Button4->setEnabled(!d.empty());
+    Button4->setEnabled(lines_.clearUsable());
     refreshing_ = false;
 }
 

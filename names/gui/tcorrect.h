@@ -3,6 +3,8 @@
 // click its new place, see it there at once, and write the moves into the map file of
 // the selected area. The correction list and the steps live in the map's name edit
 // controller; the window shows them and hands every action to it.
+#include "common/gui/movelist.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -24,6 +26,10 @@ public:
     // the names are not shown: the controller has said why).
     void open();
 
+signals:
+    // The window has closed (閉じる or the close box): the duplicate-name editor goes with it.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -37,9 +43,10 @@ private:
 
     NameEditController& edits_;
     MapContext& map_;
-    QLabel *Label2, *Label4, *Label13, *Label14, *Label15, *Label16;
-    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6;
-    QTableWidget* StringGrid1;
+    // Label2 (the file), Label4, Label13, Label14 "←", Label16, Label15 "→", Button1 市町名選択,
+    // Button2 and StringGrid1.
+    MoveListFrame frame_;
+    QPushButton *Button3, *Button4, *Button5, *Button6;
     QMenu* popup_;
     QAction* N1;
 };

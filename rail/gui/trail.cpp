@@ -17,7 +17,8 @@ TRail::TRail(const RailController& rail, QWidget* parent)
     auto* grid = new QGridLayout(this);
     int row = 0;
     for (auto [w, name] : {std::pair{&Label1, "Label1"}, std::pair{&Label2, "Label2"}, std::pair{&Label3, "Label3"},
-                           std::pair{&Label4, "Label4"}, std::pair{&Label5, "Label5"}, std::pair{&Label8, "Label8"},
+                           std::pair{&Label4, "Label4"}, std::pair{&Label5, "Label5"}, std::pair{&Label6, "Label6"},
+                           std::pair{&Label7, "Label7"}, std::pair{&Label8, "Label8"},
                            std::pair{&Label9, "Label9"}, std::pair{&Label11, "Label11"}, std::pair{&Label12, "Label12"}}) {
         *w = label(this, name, QString());
         grid->addWidget(*w, row++, 0);
@@ -43,6 +44,11 @@ void TRail::refresh()
                                                                              : QStringLiteral("駅名")));
     Label4->setText(QString::fromStdString(info.lastStationFile));
     Label5->setText(QString::fromStdString(info.lastLineFile));
+    // The label table's rows, and the last label the drawing writes.
+    Label6->setText(QStringLiteral("行数　%1").arg(rail_.labelRows()));
+    const DrawnLabel drawn = rail_.lastLabelDrawn();
+    Label7->setText(drawn.row < 0 ? QString()
+                                  : QStringLiteral("駅名　%1　最終　%2").arg(drawn.row).arg(QString::fromStdString(drawn.text)));
     Label9->setText(QString::fromStdString(info.lastVisibilityAction));
     Label11->setText(QString::number(rail_.attributes().rows().size()));
     Label12->setText(QStringLiteral("RailRoadSet routine %1").arg(info.loads));

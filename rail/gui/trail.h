@@ -19,7 +19,7 @@ public:
 
 private:
     const RailController& rail_;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label8, *Label9, *Label11, *Label12;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label11, *Label12;
     QTableWidget* StringGrid1;
 };
 

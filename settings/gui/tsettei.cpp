@@ -546,10 +546,15 @@ void TSettei::showPending()
     updateEnables();
 }
 
+void TSettei::showNamePositionEdit()
+{
+    // The names must be on the map, and the island editor closed.
+    Button13->setEnabled(map_.mapShown() && map_.switches().townNames && !(islandEditorOpen_ && islandEditorOpen_()));
+}
+
 void TSettei::showSwitches()
 {
-    // 市町名位置編集 / 島名位置編集: the names must be on the map.
-    Button13->setEnabled(map_.mapShown() && map_.switches().townNames);
+    showNamePositionEdit();
     // A box the user changed keeps its choice unless the map's switch itself changed.
     const MainSwitches now = map_.switches();
     for (int i = 0; i < kSwitchCount; ++i) {

@@ -50,6 +50,10 @@ public:
         hideWait_ = std::move(hide);
     }
     void setWebMapTopUrl(const QUrl& url) { webMapTop_ = url; }
+    // Whether the island name editor is open: 島名位置編集 waits until it closes.
+    void setIslandEditorOpenQuery(std::function<bool()> query) { islandEditorOpen_ = std::move(query); }
+    // 市町名位置編集 / 島名位置編集 usable: names on the map and no island editor open.
+    void showNamePositionEdit();
 
 signals:
     // The radio groups that act at once on the view (the main window's operations).
@@ -106,6 +110,7 @@ private:
     MainSwitches shown_;     // the map's switches when the boxes were last set from them
     ColorChooser chooseColor_;
     std::function<bool(const QUrl&)> openUrl_;
+    std::function<bool()> islandEditorOpen_;
     std::function<void(const QString&)> showWait_;
     std::function<void()> hideWait_;
     QUrl webMapTop_{QStringLiteral("https://maps.gsi.go.jp/")};

@@ -120,6 +120,8 @@ TEST(PrefLabelFile, SuffixesAndRecordsOfTheAreas)
     // once a part; 伊豆諸島 none.
     EXPECT_EQ(prefNameRecordsOf({47, 48, 49}, true).size(), 14u);
     EXPECT_EQ(prefSeatRecordsOf({47, 48, 49}, true).size(), 14u);
+    EXPECT_EQ(prefNameRecordsOf({13, 48}, true), (std::vector<int>{13, 54, 55, 56}));
+    EXPECT_EQ(prefSeatRecordsOf({13, 48}, true), (std::vector<int>{13, 53, 54, 55}));
     EXPECT_EQ(prefNameRecordsOf({47, 48, 49}, false), (std::vector<int>{47, 47, 47}));
     EXPECT_TRUE(prefNameRecordsOf({50}, true).empty());
     EXPECT_EQ(prefLabelFontSize(10, false, 1200), 20);

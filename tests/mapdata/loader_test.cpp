@@ -240,6 +240,22 @@ TEST_F(LoaderTest, OfficeLocationsOfEveryAreaButTheNorthernIslands)
     EXPECT_NE(sink.messages[0].text.find("4 行目"), std::string::npos);
 }
 
+TEST_F(LoaderTest, OfficesBeyondTheTableAreToldOnceAndLeftOut)
+{
+    mapFile(12, record('C', 1));
+    mapFile(13, record('C', 1));
+    std::string offices;
+    for (int i = 0; i < kOfficeLocationCapacity / 2 + 1; ++i)
+        offices += "○," + std::to_string(i) + ",1,役場,8\n";
+    test::writeSjisFile(dir.path(), "MAPDATA/OfficeLoc/12市町村役場.lbl", offices);
+    test::writeSjisFile(dir.path(), "MAPDATA/OfficeLoc/13市町村役場.lbl", offices);
+    ASSERT_TRUE(load({12, 13}));
+    EXPECT_EQ(static_cast<int>(store.officeLocations.size()), kOfficeLocationCapacity);
+    EXPECT_EQ(sink.messages, (std::vector<Message>{{"市町村役場の位置データが多すぎます（" +
+                                                        std::to_string(kOfficeLocationCapacity) + " 件まで読み込みました）",
+                                                    "データエラー", MessageIcon::None}}));
+}
+
 TEST_F(LoaderTest, MalformedLinesAreReportedWithTheirNumbersAndSkipped)
 {
     struct Case {

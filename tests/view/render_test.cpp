@@ -355,6 +355,7 @@ struct Pipeline : DrawingScene {
         h.frame = rec("frame");
         h.distanceCircles = rec("distanceCircles");
         h.mapLines = rec("mapLines");
+        h.railCredit = rec("railCredit");
         h.symbols = rec("symbols");
         h.labels = rec("labels");
         h.lineEditorRedraw = rec("lineEditorRedraw");
@@ -399,6 +400,7 @@ TEST(DrawMap, LayersInTheirOrder)
     p.display.prefNameLabels = true;
     p.display.officeMarks = true;
     p.tools.paintBorderLines = p.tools.lineFilesListed = true;
+    p.tools.railLinesDrawn = true;
     p.tools.paintReplay = true;
     p.tools.legendShown = true;
     p.tools.lineEditorRedrawPending = p.tools.lineEditorShowsEdited = true;
@@ -410,7 +412,7 @@ TEST(DrawMap, LayersInTheirOrder)
         "measuring:千代田区 の面積を計算しています", "searchPaintWithArea", "closeMeasuring", "stage2/6", "townNames",
         "duplicateNames", "cityNames", "stage3/6", "islands", "mountains", "prefNameCorner", "approvalNotice",
         "graticule", "meshNames", "meshNames2", "scaleBar", "stage4/6", "legend", "frame", "distanceCircles",
-        "unwait", "mapLines", "symbols", "labels", "stage5/6", "lineEditorRedraw", "prefNames", "officeMarks",
+        "unwait", "mapLines", "railCredit", "symbols", "labels", "stage5/6", "lineEditorRedraw", "prefNames", "officeMarks",
         "resetPath", "editedLine", "stage6/6"};
     EXPECT_EQ(p.calls, expected);
     EXPECT_TRUE(r.mapDrawn);

@@ -4,6 +4,7 @@
 
 #include "common/textfile.h"
 #include "mapdata/datasource.h"
+#include "mapdata/store.h"
 
 #include <QDate>
 #include <QFile>
@@ -611,8 +612,9 @@ bool writeModel(const BuildOptions& options, const MapModel& model, std::string&
         offices += officeLoc[area].size();
     for (const Region& r : model.regions)
         names += !r.name.empty();
-    if (offices > 2500)
-        report.push_back("警告: 役場位置 " + std::to_string(offices) + " 件は全地域選択時の上限 2500 件を超えます");
+    if (offices > static_cast<size_t>(kOfficeLocationCapacity))
+        report.push_back("警告: 役場位置 " + std::to_string(offices) + " 件は全地域選択時の上限 " +
+                         std::to_string(kOfficeLocationCapacity) + " 件を超えます");
     if (names > 7500)
         report.push_back("警告: 市区町村名 " + std::to_string(names) + " 件は全地域選択時の上限 7500 件を超えます");
 

@@ -20,6 +20,7 @@
 #include "mkmapdata.h"
 
 #include "common/textfile.h"
+#include "mapdata/railregions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,30 +42,11 @@ using namespace oboro::mkmap;
 
 namespace {
 
-const char* const kRegions[10] = {"0北海道", "1東北", "2関東", "3東海", "4甲信越",
-                                  "5北陸",   "6近畿", "7中国", "8四国", "9九州"};
-
-// Region (0..9) of an area code, -1 for none.
-int regionOfArea(int a)
-{
-    if (a >= 1 && a <= 6) return 1;
-    if (a >= 7 && a <= 13) return 2;
-    if (a >= 14 && a <= 16) return 4;
-    if ((a >= 17 && a <= 19) || a == 23) return 3;
-    if (a >= 20 && a <= 22) return 5;
-    if (a >= 24 && a <= 29) return 6;
-    if (a >= 30 && a <= 34) return 7;
-    if (a >= 35 && a <= 38) return 8;
-    if (a >= 39 && a <= 46) return 9;
-    if (a >= 47 && a <= 49) return 0;
-    return -1;
-}
-
 int regionOfPrefName(const std::string& name)
 {
-    if (name == "北海道") return 0;
+    if (name == "北海道") return oboro::kHokkaidoRegion;
     for (int a = 1; a <= 46; ++a)
-        if (areaName(a) == name) return regionOfArea(a);
+        if (areaName(a) == name) return oboro::railRegionOfArea(a);
     return -1;
 }
 
@@ -372,18 +354,18 @@ int main(int argc, char** argv)
     const QString root = QString::fromStdString(outDir) + QStringLiteral("/鉄道路線");
     const QString tmp = root + QStringLiteral(".tmp");
     QDir(tmp).removeRecursively();
-    for (const char* r : kRegions) QDir().mkpath(tmp + QLatin1Char('/') + QString::fromUtf8(r));
+    for (const char* r : oboro::kRailRegions) QDir().mkpath(tmp + QLatin1Char('/') + QString::fromUtf8(r));
     QDir().mkpath(tmp + QStringLiteral("/主要駅名"));
 
     long lineFiles = 0, linePoints = 0;
-    std::set<std::string> usedNames[10];
+    std::set<std::string> usedNames[oboro::kRailRegionCount];
     for (const auto& [key, l] : lines) {
         const bool jr = isJr(l.company);
         std::string name = jr ? "JR" + l.name : l.name;
         if (operatorsOfName[l.name].size() > 1) name += "（" + (jr ? jrShort(l.company) : l.company) + "）";
         name = fileSafe(name);
         const Style style = styleOf(l.type, jr);
-        std::vector<std::vector<PointI>> byRegion[10];
+        std::vector<std::vector<PointI>> byRegion[oboro::kRailRegionCount];
         for (const Line& part : l.parts) {
             std::vector<PointI> pts;
             for (const PointD& q : part) {
@@ -395,7 +377,7 @@ int main(int argc, char** argv)
             std::vector<int> region(pts.size());
             for (size_t i = 0; i < pts.size(); ++i)
                 region[i] = regionOf(prefs, {static_cast<double>(pts[i].x), static_cast<double>(pts[i].y)});
-            for (int r = 0; r < 10; ++r) {
+            for (int r = 0; r < oboro::kRailRegionCount; ++r) {
                 std::vector<PointI> run;
                 for (size_t i = 1; i < pts.size(); ++i) {
                     if (region[i - 1] == r || region[i] == r) {
@@ -409,10 +391,10 @@ int main(int argc, char** argv)
                 if (!run.empty()) byRegion[r].push_back(std::move(run));
             }
         }
-        for (int r = 0; r < 10; ++r) {
+        for (int r = 0; r < oboro::kRailRegionCount; ++r) {
             if (byRegion[r].empty()) continue;
             if (!usedNames[r].insert(name).second) {
-                error = std::string(kRegions[r]) + ": 路線名 " + name + " が二度現れます";
+                error = std::string(oboro::kRailRegions[r]) + ": 路線名 " + name + " が二度現れます";
                 return fail();
             }
             std::vector<std::string> body;
@@ -434,7 +416,7 @@ int main(int argc, char** argv)
             std::snprintf(head, sizeof head, "K,%5d,%5ld,%d,%d,%d,%d,%d,%d//K/1/Points/Color/LineType/Size/Arrow/Asize/Step",
                           1, n, style.color, 0, style.size, 0, 12, 0);
             body.insert(body.begin(), head);
-            if (!writeFile(tmp + QLatin1Char('/') + QString::fromUtf8(kRegions[r]) + QLatin1Char('/') +
+            if (!writeFile(tmp + QLatin1Char('/') + QString::fromUtf8(oboro::kRailRegions[r]) + QLatin1Char('/') +
                                QString::fromStdString(name) + QStringLiteral(".adl"),
                            body, error))
                 return fail();
@@ -535,8 +517,8 @@ int main(int argc, char** argv)
         std::snprintf(buf, sizeof buf, "○,%d,%d,%s,%d,0", s.at.x, s.at.y, s.name.c_str(), size);
         return std::string(buf);
     };
-    for (int r = 0; r < 10; ++r) {
-        const QString region = QString::fromUtf8(kRegions[r]);
+    for (int r = 0; r < oboro::kRailRegionCount; ++r) {
+        const QString region = QString::fromUtf8(oboro::kRailRegions[r]);
         std::vector<std::string> jrAll, otherAll, jrMain, otherMain;
         for (const Station* s : ordered) {
             if (s->region != r) continue;
@@ -544,14 +526,14 @@ int main(int argc, char** argv)
             if (s->privateLine) otherAll.push_back(labelLine(*s, 8));
             if (s->main) (s->jr ? jrMain : otherMain).push_back(labelLine(*s, 10));
         }
-        mainCount += static_cast<long>(jrMain.size() + (r != 0 ? otherMain.size() : 0));
+        mainCount += static_cast<long>(jrMain.size() + (r != oboro::kHokkaidoRegion ? otherMain.size() : 0));
         const QString dir = tmp + QLatin1Char('/') + region + QLatin1Char('/');
         const QString mainDir = tmp + QStringLiteral("/主要駅名/");
         if ((!jrAll.empty() && !writeFile(dir + region + QStringLiteral("JR駅名.lbl"), jrAll, error)) ||
             (!otherAll.empty() && !writeFile(dir + region + QStringLiteral("駅名.lbl"), otherAll, error)) ||
             !writeFile(mainDir + region + QStringLiteral("JR主要駅名.lbl"), jrMain, error) ||
             // Hokkaido's main stations are read from the JR file only.
-            (r != 0 && !writeFile(mainDir + region + QStringLiteral("主要駅名.lbl"), otherMain, error)))
+            (r != oboro::kHokkaidoRegion && !writeFile(mainDir + region + QStringLiteral("主要駅名.lbl"), otherMain, error)))
             return fail();
     }
 

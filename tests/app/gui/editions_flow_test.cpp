@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -107,6 +109,28 @@ TEST_F(EditionsFlow, AnEditionIsReadFromItsOwnFolderAndNothingIsCopied)
     select({16});
     EXPECT_EQ(namesShownWith("豊栄市"), 0);
     EXPECT_TRUE(snapshot() == before) << "a file of mapdata/ changed";
+}
+
+TEST_F(EditionsFlow, EveryOfficeOfTheLargestEditionIsMarked)
+{
+    item(2000)->trigger();
+    dialogs->shown.clear();
+    for (int a = 1; a <= kAreaCount; ++a)
+        child<QCheckBox>(w->ken(), QStringLiteral("area%1").arg(a))->setChecked(true);
+    child<QPushButton>(w->ken(), "Button1")->click();
+    ASSERT_TRUE(w->session.mapShown());
+    // The office location files of 2000 hold 3,252 offices, all of them read.
+    size_t listed = 0;
+    const QDir offices(folder.path() + QStringLiteral("/mapdata/2000mapdata/OfficeLoc"));
+    for (const QString& f : offices.entryList({QStringLiteral("*.lbl")}, QDir::Files)) {
+        QFile file(offices.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        listed += static_cast<size_t>(file.readAll().count('\n'));
+    }
+    EXPECT_EQ(listed, 3252u);
+    EXPECT_EQ(w->session.store().officeLocations.size(), listed);
+    for (const Message& m : dialogs->shown)
+        EXPECT_EQ(m.text.find("多すぎます"), std::string::npos) << m.text;
 }
 
 } // namespace

@@ -5,13 +5,19 @@
 #include "common/paths.h"
 #include "common/textfile.h"
 #include "mapdata/maprewrite.h"
+#include "labels/gui/tischange.h"
 #include "names/gui/namelistwindows.h"
 #include "names/gui/tcorrect.h"
 #include "names/gui/tnamedel.h"
 #include "names/nameeditcontroller.h"
+#include "settings/gui/tsettei.h"
 #include "support/mainwindowflow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +167,79 @@ TEST_F(NameEditFlow, TheDesignatedCityWindowMovesYokohamaAndSavesTheList)
     press(window, "Button1");
     EXPECT_NE(test::readFileBytes(list), before);
     EXPECT_FALSE(test::child<QPushButton>(window, "Button1")->isEnabled());
+}
+
+TEST_F(NameEditFlow, TheIslandEditorHoldsTheSettingsButtonAndThePanelUntilItCloses)
+{
+    press(w.get(), "Button7"); // 表示設定
+    auto* settei = w->findChild<TSettei*>();
+    ASSERT_NE(settei, nullptr);
+    test::child<QCheckBox>(settei, "CBIslands")->click();
+    QPushButton* islandEdit = test::child<QPushButton>(settei, "Button13");
+    ASSERT_EQ(islandEdit->text(), QStringLiteral("島名位置編集"));
+    ASSERT_TRUE(islandEdit->isEnabled());
+    ASSERT_TRUE(w->controlColumn()->isEnabled());
+
+    islandEdit->click();
+    auto* window = w->findChild<TIsChange*>();
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_FALSE(islandEdit->isEnabled());
+    EXPECT_FALSE(w->controlColumn()->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(w.get(), "Button7")->isEnabled()); // a control of the panel
+    // A switch changed meanwhile leaves the button waiting.
+    w->session.setSwitch(Switch::Graticule, !w->session.isOn(Switch::Graticule));
+    EXPECT_FALSE(islandEdit->isEnabled());
+
+    press(window, "Button5"); // 閉じる
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(islandEdit->isEnabled());
+    EXPECT_TRUE(w->controlColumn()->isEnabled());
+    EXPECT_TRUE(test::child<QPushButton>(w.get(), "Button7")->isEnabled());
+}
+
+TEST_F(NameEditFlow, ClosingTheNameEditorClosesTheDuplicateNameEditor)
+{
+    w->action("N9")->trigger();
+    auto* window = w->findChild<TCorrect*>();
+    auto* extra = w->findChild<TExtra*>();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(extra->isVisible());
+    press(window, "Button5");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(extra->isVisible());
+
+    // The close box does the same.
+    w->action("N9")->trigger();
+    ASSERT_TRUE(extra->isVisible());
+    window->close();
+    EXPECT_FALSE(extra->isVisible());
+}
+
+TEST_F(NameEditFlow, TheCorrectionListScrollsSidewaysToItsLastColumn)
+{
+    w->action("N9")->trigger();
+    auto* window = w->findChild<TCorrect*>();
+    const QPoint from = pixelOf(*entry("鎌倉市"));
+    press(window, "Button1");
+    clickMap(from);
+    press(window, "Button2");
+    clickMap(from + QPoint(30, 20));
+    auto* grid = test::child<QTableWidget>(window, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 1);
+    // Every column as wide as what it shows.
+    for (int c = 0; c < grid->columnCount(); ++c)
+        EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->item(0, c)->text())) << c;
+    // A list narrower than its columns scrolls to the last one.
+    grid->setMinimumWidth(0);
+    grid->setFixedWidth(160);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const QRect last = grid->visualRect(grid->model()->index(0, 4));
+    EXPECT_GE(last.left(), 0);
+    EXPECT_LE(last.right(), grid->viewport()->width());
+    EXPECT_EQ(grid->item(0, 4)->text().toInt(), entry("鎌倉市")->y);
 }
 
 } // namespace

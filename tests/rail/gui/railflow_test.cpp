@@ -1,9 +1,10 @@
 // The railways through the real main window offscreen, on the bundled data: 鉄道路線図,
 // 駅名 and 主要駅 with their chains, 詳細 and the line attributes window (filters, show
 // and hide with their questions, a typed width), 属性変更 of the map line window, and
-// 鉄道路線情報.
+// 鉄道路線情報, the rail data's credit on the map.
 #include "support/mainwindowflow.h"
 
+#include "labels/gui/tletter.h"
 #include "lines/gui/tlineadd.h"
 #include "rail/gui/tlineset.h"
 #include "rail/gui/trail.h"
@@ -34,6 +35,23 @@ struct RailFlow : MainWindowFlow {
     }
     QCheckBox* box(const char* name) { return child<QCheckBox>(w, name); }
     TLineSet* lineSet() { return w->findChild<TLineSet*>(QStringLiteral("TLineSet")); }
+    // The pixels the credits (表示 › 国土地理院承認番号表示) put on the picture below the
+    // first credit line.
+    int creditPixelsBelowFirstLine()
+    {
+        const QImage with = w->session.picture().image().copy();
+        w->action("MApproval")->trigger();
+        const QImage without = w->session.picture().image().copy();
+        w->action("MApproval")->trigger();
+        Canvas letters(10, 10);
+        letters.setFont(8, 0);
+        const int firstLineEnd = 5 + letters.textHeight();
+        int n = 0;
+        for (int y = firstLineEnd + 1; y < 60; ++y)
+            for (int x = 0; x < with.width(); ++x)
+                n += with.pixel(x, y) != without.pixel(x, y);
+        return n;
+    }
 };
 
 } // namespace
@@ -172,4 +190,81 @@ TEST_F(RailFlow, SettingsWindowBoxesMirrorTheMainWindow)
     EXPECT_FALSE(rail->isChecked());
     EXPECT_FALSE(stations->isChecked());
     EXPECT_FALSE(stations->isEnabled());
+}
+
+TEST_F(RailFlow, MapsWithRailLinesCarryTheRailDataCredit)
+{
+    ASSERT_TRUE(w->action("MApproval")->isChecked());
+    EXPECT_EQ(creditPixelsBelowFirstLine(), 0);
+    box("CBRailLine")->click();
+    EXPECT_GT(creditPixelsBelowFirstLine(), 100);
+    // Every line hidden in the attribute window: no rail line, no rail credit.
+    box("CBRailSet")->click();
+    child<QPushButton>(lineSet(), "Button16")->click();
+    EXPECT_FALSE(w->session.rail().drawsAnyLine());
+    EXPECT_EQ(creditPixelsBelowFirstLine(), 0);
+}
+
+TEST_F(RailFlow, LineSettingsOfTheSettingsWindowMakeTheMapLineWindowsClearUsable)
+{
+    child<QPushButton>(w, "BtnLine")->click();
+    auto* lineAdd = w->findChild<TLineAdd*>();
+    ASSERT_NE(lineAdd, nullptr);
+    QPushButton* clear = child<QPushButton>(lineAdd, "Button4");
+    EXPECT_FALSE(clear->isEnabled());
+
+    box("CBRailLine")->click();
+    child<QPushButton>(w, "Button7")->click(); // 表示設定
+    child<QCheckBox>(w->findChild<TSettei*>(), "CBRailExp")->click();
+    EXPECT_TRUE(lineSet()->isVisible());
+    EXPECT_TRUE(clear->isEnabled());
+
+    clear->click();
+    ASSERT_EQ(dialogs->asked.size(), 1u);
+    EXPECT_EQ(dialogs->asked[0].text, "読み込んでいる地図線データをすべてクリアしますか？　　　");
+    EXPECT_FALSE(clear->isEnabled());
+}
+
+TEST_F(RailFlow, DetailsUncheckedCloseTheLabelWindow)
+{
+    QWidget* labels = w->labelWindow();
+    box("CBRailLine")->click();
+    box("CBEki")->click();
+    box("CBRailSet")->click();
+    EXPECT_TRUE(lineSet()->isVisible());
+    EXPECT_TRUE(labels->isVisible());
+
+    box("CBRailSet")->click();
+    EXPECT_FALSE(lineSet()->isVisible());
+    EXPECT_FALSE(labels->isVisible());
+
+    // Without 駅名, 詳細 checked closes the label window that ラ ベ ル opened.
+    box("CBEki")->click();
+    child<QPushButton>(w, "BtnLetter")->click();
+    ASSERT_TRUE(labels->isVisible());
+    box("CBRailSet")->click();
+    EXPECT_TRUE(lineSet()->isVisible());
+    EXPECT_FALSE(labels->isVisible());
+}
+
+TEST_F(RailFlow, InformationWindowShowsTheLabelRowsAndTheLastStationDrawn)
+{
+    w->action("MRail")->setChecked(true);
+    box("CBRailLine")->click();
+    box("CBEki")->click();
+    auto* info = w->findChild<TRail*>(QStringLiteral("TRail"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    const LabelTable& table = w->session.labels().table();
+    ASSERT_GT(table.count(), 50);
+    EXPECT_EQ(child<QLabel>(info, "Label6")->text(), QStringLiteral("行数　%1").arg(table.count()));
+    const int last = table.count() - 1;
+    EXPECT_EQ(child<QLabel>(info, "Label7")->text(),
+              QStringLiteral("駅名　%1　最終　%2")
+                  .arg(last)
+                  .arg(QString::fromStdString(table.row(last).mark + table.row(last).text)));
+
+    // 鉄道路線図 off takes the stations and the labels away: nothing is written.
+    box("CBRailLine")->click();
+    EXPECT_TRUE(child<QLabel>(info, "Label7")->text().isEmpty());
 }
