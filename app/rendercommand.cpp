@@ -354,9 +354,11 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
 
 int renderCommandMain(int argc, char** argv, const QStringList& args)
 {
-    // No display is needed: text drawing only wants a GUI application.
+    // No display is needed: text drawing only wants a GUI application. The minimal
+    // platform with the system's fonts draws the same pictures as the offscreen one and
+    // starts in half its time (no screens, no GL probing).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     // Scripts read the standard error stream: only the command's own messages and
     // Qt's serious ones go there, not its notes about the desktop session.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
