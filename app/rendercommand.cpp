@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace oboro {
 
@@ -374,7 +375,12 @@ int renderCommandMain(int argc, char** argv, const QStringList& args)
             for (const QString& line : QString::fromStdString(m.text).split(QLatin1Char('\n')))
                 std::fprintf(stderr, "oboro render: %s\n", line.toLocal8Bit().constData());
     });
-    return runRenderCommand(args, sink);
+    const int status = runRenderCommand(args, sink);
+    // The picture has been written and every message told: the process ends here rather
+    // than taking the application and its font caches down piece by piece.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 } // namespace oboro

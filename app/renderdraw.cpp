@@ -1,5 +1,7 @@
 #include "app/rendercommand.h"
 
+#include "app/renderpreload.h"
+#include "common/canvas.h"
 #include "session/mapsession.h"
 #include "mapdata/datasource.h"
 #include "mapdata/loader.h"
@@ -18,10 +20,18 @@ namespace oboro {
 // the picture drawn as a saved or printed one.
 std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSink& sink)
 {
+    std::optional<MapPreload> preload; // outlives the session, which reads through it
     MapSession session(sink);
+    // The map files of the areas start loading now, while the name lists, the credit and
+    // the fonts are read here.
+    if (options.workFile.isEmpty()) {
+        preload.emplace(options.areas, LoadOptions{session.switches().hokkaidoBorders, false});
+        session.setMapReader(preload->reader(session.mapReader()));
+    }
     // The two name lists the window reads at start-up.
     session.readNameLists();
     session.setCredit(readDataSource(options.folder).credit);
+    Canvas::prepareFonts();
     // No window to show a please-wait notice in; no drawing before the areas are loaded.
     session.setSwitch(Switch::PleaseWait, false);
     // Only the picture written is drawn, once, at its size, and only what it shows is read.
