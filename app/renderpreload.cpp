@@ -5,7 +5,13 @@ namespace oboro {
 MapPreload::MapPreload(std::vector<int> areas, const LoadOptions& opt) : areas_(std::move(areas)), opt_(opt)
 {
     try {
-        thread_ = std::thread([this] { files_ = readMapFiles(areas_, opt_, messages_); });
+        thread_ = std::thread([this] {
+            try {
+                files_ = readMapFiles(areas_, opt_, messages_);
+            } catch (...) {
+                thrown_ = true; // the session reads for itself, and meets the fault there
+            }
+        });
     } catch (const std::system_error&) {
         taken_ = true; // no thread to be had: the session reads for itself
     }
@@ -31,6 +37,8 @@ MapSession::MapReader MapPreload::reader(MapSession::MapReader otherwise)
             return otherwise(target, areas, opt, sink);
         taken_ = true;
         thread_.join();
+        if (thrown_)
+            return otherwise(target, areas, opt, sink);
         for (const Message& m : messages_.messages)
             sink.show(m);
         if (!files_.ok) {

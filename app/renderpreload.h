@@ -33,6 +33,7 @@ private:
     MapFiles files_;
     std::thread thread_;
     bool taken_ = false;
+    bool thrown_ = false;
 };
 
 } // namespace oboro
