@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace oboro {
 
@@ -354,9 +355,11 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
 
 int renderCommandMain(int argc, char** argv, const QStringList& args)
 {
-    // No display is needed: text drawing only wants a GUI application.
+    // No display is needed: text drawing only wants a GUI application. The minimal
+    // platform with the system's fonts draws the same pictures as the offscreen one and
+    // starts in half its time (no screens, no GL probing).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     // Scripts read the standard error stream: only the command's own messages and
     // Qt's serious ones go there, not its notes about the desktop session.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -372,7 +375,12 @@ int renderCommandMain(int argc, char** argv, const QStringList& args)
             for (const QString& line : QString::fromStdString(m.text).split(QLatin1Char('\n')))
                 std::fprintf(stderr, "oboro render: %s\n", line.toLocal8Bit().constData());
     });
-    return runRenderCommand(args, sink);
+    const int status = runRenderCommand(args, sink);
+    // The picture has been written and every message told: the process ends here rather
+    // than taking the application and its font caches down piece by piece.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 } // namespace oboro

@@ -1,5 +1,7 @@
 #include "app/rendercommand.h"
 
+#include "app/renderpreload.h"
+#include "common/canvas.h"
 #include "session/mapsession.h"
 #include "mapdata/datasource.h"
 #include "mapdata/loader.h"
@@ -18,14 +20,23 @@ namespace oboro {
 // the picture drawn as a saved or printed one.
 std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSink& sink)
 {
+    std::optional<MapPreload> preload; // outlives the session, which reads through it
     MapSession session(sink);
+    // The map files of the areas start loading now, while the name lists, the credit and
+    // the fonts are read here.
+    if (options.workFile.isEmpty()) {
+        preload.emplace(options.areas, LoadOptions{session.switches().hokkaidoBorders, false});
+        session.setMapReader(preload->reader(session.mapReader()));
+    }
     // The two name lists the window reads at start-up.
     session.readNameLists();
     session.setCredit(readDataSource(options.folder).credit);
+    Canvas::prepareFonts();
     // No window to show a please-wait notice in; no drawing before the areas are loaded.
     session.setSwitch(Switch::PleaseWait, false);
-    // Only the picture written is drawn, once, at its size.
+    // Only the picture written is drawn, once, at its size, and only what it shows is read.
     session.setCachedPictureDrawn(false);
+    session.setReadAhead(false);
     session.setWgs(!options.tokyoDatum);
     session.setReduction(options.reduce);
     // A work file: its map, drawn as the window shows it after reading the file.
@@ -67,6 +78,9 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     });
     if (!legendRead)
         return std::nullopt; // the file's fault has been told
+    // The mountain and island files of the areas, their faults told before the drawing.
+    if (options.mountains || options.islands)
+        session.mountains().prepare(options.areas);
     // The paint of a paint file or a data file, replayed as after ペイント終了.
     if (!options.paintFile.isEmpty() && !session.paint().loadFile(options.paintFile.toStdString(), false, false))
         return std::nullopt;
@@ -87,8 +101,10 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
         if (!session.labels().readFiles(paths, false))
             return std::nullopt; // the file and line have been told
     }
-    // The railways, switched on as the main window's 鉄道路線図, 駅名 and 主要駅 do.
+    // The railways, read for the areas and switched on as the main window's 鉄道路線図,
+    // 駅名 and 主要駅 do.
     if (options.railways) {
+        session.rail().load(options.areas);
         session.rail().setLinesShown(true);
         if (options.stations != RenderStations::None) {
             session.rail().setStationsShown(true);

@@ -231,6 +231,12 @@ void Canvas::installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), {QStringLiteral("IPAMincho")});
 }
 
+void Canvas::prepareFonts()
+{
+    const Canvas c(1, 1);
+    QFontMetrics(c.font()).horizontalAdvance(QStringLiteral("国土数値情報"));
+}
+
 // ---------------------------------------------------------------- lines
 
 void Canvas::moveTo(int x, int y)

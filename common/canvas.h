@@ -180,6 +180,10 @@ public:
     // IPA P Gothic, never antialiased.
     static QString mapFontFamily();
     static void installFontSubstitutions();
+    // Reads the system's fonts and finds the map font and its stand-ins for Japanese
+    // text, which the first text drawn would otherwise wait for (a headless command
+    // does it while its map files load).
+    static void prepareFonts();
 
 private:
     void plotSpan(int y, int x1, int x2, uint32_t px, PenMode mode);

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <cstdio>
+#include <mutex>
 
 namespace oboro {
 
@@ -53,6 +55,32 @@ QString resolvePath(const QString& base, std::string_view relative)
 }
 
 namespace {
+// The entry of a folder whose name matches part but for case, as last found in a listing
+// of the folder (checked to exist before it is used again): a map load names a hundred
+// files in a folder whose name differs from the written one in case, and the listing is
+// the slow part.
+QString matchingEntry(const QString& folder, const QString& part)
+{
+    static std::mutex guard;
+    static QHash<QString, QString> found; // folder + '\0' + folded part -> entry
+    const QString key = folder + QChar(0) + part.toCaseFolded();
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        const auto it = found.constFind(key);
+        if (it != found.constEnd() && QFileInfo::exists(folder + QLatin1Char('/') + *it))
+            return *it;
+    }
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        if (e.compare(part, Qt::CaseInsensitive) == 0) {
+            const std::lock_guard<std::mutex> lock(guard);
+            found.insert(key, e);
+            return e;
+        }
+    }
+    return {};
+}
+
 QString resolveParts(const QString& base, const QStringList& parts)
 {
     QString current = base;
@@ -60,13 +88,9 @@ QString resolveParts(const QString& base, const QStringList& parts)
     for (const QString& part : parts) {
         QString next = current + QLatin1Char('/') + part;
         if (exists && !QFileInfo::exists(next)) {
-            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& e : entries) {
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    next = current + QLatin1Char('/') + e;
-                    break;
-                }
-            }
+            const QString entry = matchingEntry(current, part);
+            if (!entry.isEmpty())
+                next = current + QLatin1Char('/') + entry;
         }
         exists = exists && QFileInfo::exists(next);
         current = next;

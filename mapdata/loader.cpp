@@ -327,21 +327,18 @@ Extent widenExtent(int64_t minX, int64_t minY, int64_t maxX, int64_t maxY)
     return e;
 }
 
-bool loadMapFiles(MapStore& store, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink,
-                  std::string* missingFile)
+MapFiles readMapFiles(const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink)
 {
-    MapStore fresh;
+    MapFiles files;
+    MapStore& fresh = files.store;
     MapLoader loader(fresh, opt, sink);
-    auto fail = [&](const std::string& path) {
-        if (missingFile)
-            *missingFile = path;
-        return false;
-    };
     for (int area : areas) {
         const std::string path = mapFilePath(area);
         const std::optional<std::string> bytes = readWholeFile(path);
-        if (!bytes)
-            return fail(path);
+        if (!bytes) {
+            files.missingFile = path;
+            return files;
+        }
         loader.readMapFile(*bytes, area, fileNameOf(path));
     }
     for (int area : areas) {
@@ -349,20 +346,42 @@ bool loadMapFiles(MapStore& store, const std::vector<int>& areas, const LoadOpti
             continue;
         const std::string path = officeLocationFilePath(area);
         const std::optional<std::string> bytes = readWholeFile(path);
-        if (!bytes)
-            return fail(path);
+        if (!bytes) {
+            files.missingFile = path;
+            return files;
+        }
         loader.readOfficeLocations(*bytes, fileNameOf(path));
     }
     loader.finish();
+    fresh.selectedAreas = areas;
+    fresh.municipalityCodes = readMunicipalityCodeList(sink);
+    files.ok = true;
+    return files;
+}
 
+void takeMapFiles(MapStore& store, MapFiles&& files)
+{
+    MapStore& fresh = files.store;
     store.lines = std::move(fresh.lines);
     store.commonNames = std::move(fresh.commonNames);
     store.oldNames = std::move(fresh.oldNames);
     store.newNames = std::move(fresh.newNames);
     store.officeLocations = std::move(fresh.officeLocations);
     store.dataExtent = fresh.dataExtent;
-    store.selectedAreas = areas;
-    store.municipalityCodes = readMunicipalityCodeList(sink);
+    store.selectedAreas = std::move(fresh.selectedAreas);
+    store.municipalityCodes = std::move(fresh.municipalityCodes);
+}
+
+bool loadMapFiles(MapStore& store, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink,
+                  std::string* missingFile)
+{
+    MapFiles files = readMapFiles(areas, opt, sink);
+    if (!files.ok) {
+        if (missingFile)
+            *missingFile = files.missingFile;
+        return false;
+    }
+    takeMapFiles(store, std::move(files));
     return true;
 }
 

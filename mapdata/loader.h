@@ -48,6 +48,17 @@ std::string officeLocationFilePath(int area); // "\\MAPDATA\\OfficeLoc\\%02då¸‚ç
 bool loadMapFiles(MapStore& store, const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink,
                   std::string* missingFile = nullptr);
 
+// loadMapFiles in two steps: the files read into a store of their own (which touches
+// nothing else, so it may run on another thread with a sink of its own), then, when ok,
+// taken into a store.
+struct MapFiles {
+    bool ok = false;
+    std::string missingFile; // the file that could not be opened, when not ok
+    MapStore store;          // the fields a load replaces
+};
+MapFiles readMapFiles(const std::vector<int>& areas, const LoadOptions& opt, MessageSink& sink);
+void takeMapFiles(MapStore& store, MapFiles&& files);
+
 // The loader's steps over text already in memory (loadMapFiles reads the files and feeds
 // them here; tests and fuzzers feed text directly).
 class MapLoader {

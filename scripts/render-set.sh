@@ -36,12 +36,12 @@ oboro=$(cd "$(dirname "$oboro")" && pwd)/$(basename "$oboro")
 [[ -f $data/mapdata/13.MAP ]] || { echo "render-set: no map data in $data" >&2; exit 2; }
 data=$(cd "$data" && pwd)
 
-# The same environment for every run: locale (font choice, messages), time zone and the
-# window-free platform.
+# The same environment for every run: locale (font choice, messages), time zone, and no
+# platform named, so that the command draws on the window-free platform it picks itself,
+# as a user's script runs it.
 export LC_ALL=C.UTF-8
 export TZ=UTC
-export QT_QPA_PLATFORM=offscreen
-unset QT_SCALE_FACTOR QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_SCREEN_SCALE_FACTORS
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_SCREEN_SCALE_FACTORS
 
 mkdir -p -- "$out"
 out=$(cd "$out" && pwd)

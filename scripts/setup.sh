@@ -5,6 +5,8 @@
 #   scripts/setup.sh --test    also the tests, benchmarks and the package check
 #   scripts/setup.sh --data    also the map data builder mkmapdata (GDAL) and the accuracy
 #                              study of the measurements (GeographicLib)
+#   scripts/setup.sh --compare gdal_rasterize and hyperfine, for bench/perf-vs-gdal.sh
+#                              (not part of "everything")
 #   scripts/setup.sh           everything above (test.sh uses this)
 # Options add up: --test --data is everything.
 set -euo pipefail
@@ -23,6 +25,7 @@ test=(
   dpkg-dev fakeroot desktop-file-utils appstream poppler-utils
 )
 data=(libgdal-dev libgeographiclib-dev)
+compare=(gdal-bin hyperfine)
 
 packages=("${run[@]}")
 [ $# -eq 0 ] && set -- --test --data
@@ -32,7 +35,8 @@ for a in "$@"; do
     --build) packages+=("${build[@]}") ;;
     --test) packages+=("${build[@]}" "${test[@]}") ;;
     --data) packages+=("${build[@]}" "${data[@]}") ;;
-    *) echo "usage: $0 [--run] [--build] [--test] [--data]" >&2; exit 2 ;;
+    --compare) packages+=("${compare[@]}") ;;
+    *) echo "usage: $0 [--run] [--build] [--test] [--data] [--compare]" >&2; exit 2 ;;
   esac
 done
 if [ "${OBORO_WITH_FUZZ:-0}" = 1 ]; then

@@ -11,7 +11,10 @@ SearchController::SearchController(MapContext& map, QObject* parent) : QObject(p
     search_.setHistoryRecorder([this](const std::string& typed) { history_.add(typed, map_.messages()); });
     // The name index is brought up to date with each map shown, so the first search
     // after a load reads no map file.
-    connect(&map_, &MapContext::mapChanged, this, [this] { search_.index().refresh(); });
+    connect(&map_, &MapContext::mapChanged, this, [this] {
+        if (indexBuiltAhead_)
+            search_.index().refresh();
+    });
 }
 
 void SearchController::switchFollowed(Switch s, bool on)

@@ -54,6 +54,10 @@ public:
     // The order of the configuration file at start-up, without rewriting the file.
     void restoreHistoryOrder(HistoryOrder order);
 
+    // On (the default): the name index is brought up to date with each map shown, so
+    // the first search reads no map file. Off: it is built by the first search.
+    void setIndexBuiltAhead(bool on) { indexBuiltAhead_ = on; }
+
     // ---- what the drawing reads
     // The search paint of the last search (drawn while 市町村検索ペイント is on).
     Layer paintLayer() const;
@@ -71,6 +75,7 @@ private:
     std::string searchedName_;
     std::string nameKind_;
     Color nameKindColor_ = 0;
+    bool indexBuiltAhead_ = true;
 };
 
 } // namespace oboro

@@ -132,6 +132,12 @@ void MapSession::setPleaseWait(Notice show, std::function<void()> hide)
     hooks_.hidePleaseWait = std::move(hide);
 }
 
+void MapSession::setReadAhead(bool on)
+{
+    readAhead_ = on;
+    search_.setIndexBuiltAhead(on);
+}
+
 void MapSession::readNameLists()
 {
     readDesignatedCityList(store_, messages_);
@@ -237,7 +243,8 @@ bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBord
         discardOverlays();
         // The railways of the regions the selection touches.
         rail_.discard();
-        rail_.load(areas);
+        if (readAhead_)
+            rail_.load(areas);
     } else {
         labels_.resetForReload();
     }
@@ -253,7 +260,8 @@ bool MapSession::loadSelection(const std::vector<int>& areas, bool preMergerBord
     display_.preMergerBordersDotted = false;
     paint_.clearRecords();
     applyRules(Switch::SearchPaint, false);
-    mountains_.prepare(areas);
+    if (readAhead_)
+        mountains_.prepare(areas);
     switches_.drawingEnabled = true;
     redraw();
     mapShown_ = true;

@@ -65,6 +65,11 @@ public:
     // Off: no cached picture is drawn at all (the headless command, which draws only the
     // picture it writes, with drawPicture).
     void setCachedPictureDrawn(bool on) { cachedPictureDrawn_ = on; }
+    // On (the window's default): a new selection reads ahead what the windows show, the
+    // railway lists, the mountain and island files (their faults told before the
+    // drawing) and the search index. Off (the headless command): each waits until it is
+    // asked for.
+    void setReadAhead(bool on);
     // The please-wait window while many areas are drawn (none by default).
     void setPleaseWait(Notice show, std::function<void()> hide);
     // At start-up: the designated-city and duplicate-name lists of the map data folder.
@@ -253,6 +258,7 @@ private:
     std::vector<std::string> savedWork_; // the lines of the work file last saved or loaded
     bool redrawPending_ = false; // a drawing was asked for while one ran
     bool cachedPictureDrawn_ = true;
+    bool readAhead_ = true;
 };
 
 } // namespace oboro

@@ -13,8 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <png.h>
@@ -138,6 +143,27 @@ void pngChunk(std::string& out, const char* type, const void* data, size_t lengt
 
 enum class Indexing { Done, TooManyColours, Stopped, NoMemory };
 
+// Runs first here and second on a thread of its own, both finished on return; second
+// here after first when no thread can be had. Neither may throw.
+template <typename First, typename Second>
+void inParallel(First first, Second second)
+{
+    std::thread other;
+    try {
+        other = std::thread(second);
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    first();
+    other.join();
+}
+
+// From this many bytes of rows the two halves of a picture are packed and deflated at
+// once, on two threads.
+constexpr size_t kHalvesFrom = 512 * 1024;
+
 // A picture of at most 256 colours as palette entries, packed as tightly as the palette
 // allows (1, 2, 4 or 8 bits per pixel) and unfiltered: rows of a filter byte 0 and
 // the packed entries, ready for deflate.
@@ -145,79 +171,119 @@ struct IndexedPicture {
     ColourIndex palette;
     int depth = 8;
     size_t rowBytes = 0;
-    LargeBuffer rows; // height × (1 + rowBytes), first height × (1 + width)
+    LargeBuffer rows; // height × (1 + rowBytes)
     size_t used = 0;  // bytes of rows in use
 };
 
+// The end of the run of pixel p that starts at x (a map's rows are long runs of one
+// colour: sixteen pixels are compared at a time).
+inline int runEnd(const uint32_t* in, int x, int w, uint32_t p)
+{
+    int end = x + 1;
+#ifdef __SSE2__
+    const __m128i same = _mm_set1_epi32(static_cast<int>(p));
+    while (end + 16 <= w) {
+        const auto* at = reinterpret_cast<const __m128i*>(in + end);
+        const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(at), same);
+        const __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), same);
+        const __m128i c = _mm_cmpeq_epi32(_mm_loadu_si128(at + 2), same);
+        const __m128i d = _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), same);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))) != 0xFFFF)
+            break;
+        end += 16;
+    }
+#endif
+    while (end + 4 <= w && ((in[end] ^ p) | (in[end + 1] ^ p) | (in[end + 2] ^ p) | (in[end + 3] ^ p)) == 0)
+        end += 4;
+    while (end < w && in[end] == p)
+        ++end;
+    return end;
+}
+
+// Entry e from pixel x to end written into a zeroed packed row, first pixel in the
+// highest bits of its byte: whole bytes at once inside the run.
+inline void packRun(unsigned char* row, int x, int end, unsigned e, int depth)
+{
+    if (depth == 8) {
+        std::memset(row + x, static_cast<int>(e), static_cast<size_t>(end - x));
+        return;
+    }
+    const int perByte = 8 / depth;
+    const auto put = [&](int at) {
+        row[at / perByte] |= static_cast<unsigned char>(e << (8 - depth * (at % perByte + 1)));
+    };
+    for (; x < end && x % perByte != 0; ++x)
+        put(x);
+    const int whole = (end - x) / perByte;
+    if (whole > 0) {
+        const unsigned repeated = e * (depth == 4 ? 0x11u : depth == 2 ? 0x55u : 0xFFu);
+        std::memset(row + x / perByte, static_cast<int>(repeated), static_cast<size_t>(whole));
+        x += whole * perByte;
+    }
+    for (; x < end; ++x)
+        put(x);
+}
+
+// Two passes over the pixels, run by run: the palette first (the colours in the order
+// they appear, row by row), which fixes the depth, then each row packed at that depth.
 Indexing indexPicture(const QImage& rgb32, const EncodeOptions& encode, IndexedPicture& out)
 {
     const int w = rgb32.width(), h = rgb32.height();
-    const size_t wide = static_cast<size_t>(w) + 1;
-    out.rows = LargeBuffer(wide * static_cast<size_t>(h));
-    if (out.rows.empty())
-        return Indexing::NoMemory;
-    out.used = wide * static_cast<size_t>(h);
-    // First one byte per entry, while the colours are collected, run by run (a map's
-    // rows are long runs of one colour).
     uint32_t last = 0;
-    unsigned char entry = 0;
     bool any = false;
     for (int y = 0; y < h; ++y) {
-        if (!keepGoing(encode, y, h))
-            return Indexing::Stopped;
         const auto* in = reinterpret_cast<const uint32_t*>(rgb32.constScanLine(y));
-        unsigned char* row = out.rows.data() + wide * static_cast<size_t>(y);
-        row[0] = 0; // filter: none
-        int x = 0;
-        while (x < w) {
-            const uint32_t p = in[x];
-            if (!any || p != last) {
-                any = true;
-                last = p;
-                const uint32_t rgb = p & 0xFFFFFFu;
-                const int found = out.palette.find(rgb);
-                if (found >= 0)
-                    entry = static_cast<unsigned char>(found);
-                else if (out.palette.add(rgb, 256))
-                    entry = static_cast<unsigned char>(out.palette.colours.size() - 1);
-                else
-                    return Indexing::TooManyColours;
-            }
-            int end = x + 1;
-            while (end + 8 <= w && ((in[end] ^ p) | (in[end + 1] ^ p) | (in[end + 2] ^ p) | (in[end + 3] ^ p) |
-                                    (in[end + 4] ^ p) | (in[end + 5] ^ p) | (in[end + 6] ^ p) | (in[end + 7] ^ p)) == 0)
-                end += 8;
-            while (end < w && in[end] == p)
-                ++end;
-            std::memset(row + 1 + x, entry, static_cast<size_t>(end - x));
-            x = end;
+        for (int x = 0; x < w; x = runEnd(in, x, w, last)) {
+            if (any && in[x] == last)
+                continue;
+            any = true;
+            last = in[x];
+            const uint32_t rgb = last & 0xFFFFFFu;
+            if (out.palette.find(rgb) < 0 && !out.palette.add(rgb, 256))
+                return Indexing::TooManyColours;
         }
     }
-    // Then packed in place: each packed row starts no later than its unpacked one.
     const size_t n = out.palette.colours.size();
     out.depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     out.rowBytes = (static_cast<size_t>(w) * out.depth + 7) / 8;
-    if (out.depth < 8) {
-        const int perByte = 8 / out.depth;
-        for (int y = 0; y < h; ++y) {
-            const unsigned char* from = out.rows.data() + wide * static_cast<size_t>(y) + 1;
-            unsigned char* to = out.rows.data() + (out.rowBytes + 1) * static_cast<size_t>(y);
-            *to++ = 0;
-            unsigned acc = 0;
-            int filled = 0;
-            for (int x = 0; x < w; ++x) {
-                acc = (acc << out.depth) | from[x];
-                if (++filled == perByte) {
-                    *to++ = static_cast<unsigned char>(acc);
-                    acc = 0;
-                    filled = 0;
+    const size_t stride = out.rowBytes + 1;
+    out.rows = LargeBuffer(stride * static_cast<size_t>(h));
+    if (out.rows.empty())
+        return Indexing::NoMemory;
+    out.used = stride * static_cast<size_t>(h);
+    // The rows packed in two halves at once, the progress told by the first.
+    const auto pack = [&](int from, int to, bool tell) {
+        uint32_t colour = 0;
+        unsigned entry = 0;
+        bool known = false;
+        for (int y = from; y < to; ++y) {
+            if (tell && !keepGoing(encode, y, h))
+                return false;
+            const auto* in = reinterpret_cast<const uint32_t*>(rgb32.constScanLine(y));
+            unsigned char* row = out.rows.data() + stride * static_cast<size_t>(y);
+            std::memset(row, 0, stride); // filter: none
+            int x = 0;
+            while (x < w) {
+                const uint32_t p = in[x];
+                if (!known || p != colour) {
+                    known = true;
+                    colour = p;
+                    entry = static_cast<unsigned>(out.palette.find(p & 0xFFFFFFu));
                 }
+                const int end = runEnd(in, x, w, p);
+                packRun(row + 1, x, end, entry, out.depth);
+                x = end;
             }
-            if (filled)
-                *to = static_cast<unsigned char>(acc << (out.depth * (perByte - filled)));
         }
-        out.used = (out.rowBytes + 1) * static_cast<size_t>(h);
-    }
+        return true;
+    };
+    bool whole = true;
+    if (out.used >= kHalvesFrom)
+        inParallel([&] { whole = pack(0, h / 2, true); }, [&] { pack(h / 2, h, false); });
+    else
+        whole = pack(0, h, true);
+    if (!whole)
+        return Indexing::Stopped;
     return Indexing::Done;
 }
 
@@ -301,32 +367,18 @@ std::string deflateUpRuns(const IndexedPicture& p, int height, const std::vector
     return ok ? out : std::string();
 }
 
-// The unfiltered rows deflated by libdeflate at a level; all rows, or only the trial
-// rows. Empty when out of memory.
-std::string deflateRows(const IndexedPicture& p, int level, const std::vector<int>* only)
+// Bytes deflated by libdeflate at a level, as a raw deflate stream (zlib false) or a
+// zlib stream. Empty when out of memory; never throws.
+std::string libdeflateBytes(const unsigned char* data, size_t size, int level, bool zlib)
 {
-    const unsigned char* data = p.rows.data();
-    size_t size = p.used;
-    std::vector<unsigned char> picked;
-    if (only) {
-        const size_t stride = p.rowBytes + 1;
-        try {
-            picked.reserve(only->size() * stride);
-        } catch (const std::bad_alloc&) {
-            return {};
-        }
-        for (int y : *only)
-            picked.insert(picked.end(), data + stride * static_cast<size_t>(y), data + stride * (static_cast<size_t>(y) + 1));
-        data = picked.data();
-        size = picked.size();
-    }
     libdeflate_compressor* c = libdeflate_alloc_compressor(std::clamp(level, 1, 12));
     if (!c)
         return {};
     std::string out;
-    LargeBuffer buffer(libdeflate_zlib_compress_bound(c, size));
+    LargeBuffer buffer(zlib ? libdeflate_zlib_compress_bound(c, size) : libdeflate_deflate_compress_bound(c, size));
     if (!buffer.empty()) {
-        const size_t n = libdeflate_zlib_compress(c, data, size, buffer.data(), buffer.size());
+        const size_t n = zlib ? libdeflate_zlib_compress(c, data, size, buffer.data(), buffer.size())
+                              : libdeflate_deflate_compress(c, data, size, buffer.data(), buffer.size());
         try {
             out.assign(reinterpret_cast<const char*>(buffer.data()), n);
         } catch (const std::bad_alloc&) {
@@ -337,13 +389,112 @@ std::string deflateRows(const IndexedPicture& p, int level, const std::vector<in
     return out;
 }
 
+// A whole raw deflate stream made the first part of a longer one: its last block no
+// longer marked last, and an empty stored block after it so that it ends on a byte
+// boundary (what a sync flush writes). The blocks are found by inflating the stream
+// block by block. False when the stream does not inflate.
+bool continueAfter(std::string& stream)
+{
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    auto* bytes = reinterpret_cast<unsigned char*>(stream.data());
+    z.next_in = bytes;
+    z.avail_in = static_cast<uInt>(stream.size());
+    unsigned char junk[1 << 16];
+    size_t lastHeader = 0; // the bit of the last block header seen
+    int unused = -1;       // the bits left in the last byte after the last block
+    int ret = Z_OK;
+    while (ret == Z_OK) {
+        z.next_out = junk;
+        z.avail_out = sizeof junk;
+        ret = inflate(&z, Z_BLOCK);
+        if (ret != Z_OK || !(z.data_type & 128))
+            continue;
+        if (z.data_type & 64) // after the last block
+            unused = z.data_type & 7;
+        else // between two blocks: the next header starts at the first unused bit
+            lastHeader = static_cast<size_t>(z.next_in - bytes) * 8 - static_cast<size_t>(z.data_type & 7);
+    }
+    const bool whole = ret == Z_STREAM_END && z.avail_in == 0 && unused >= 0;
+    inflateEnd(&z);
+    if (!whole || stream.empty())
+        return false;
+    bytes[lastHeader / 8] &= static_cast<unsigned char>(~(1u << (lastHeader % 8)));
+    if (unused > 0) {
+        // The stored block's three header bits go into the free bits of the last byte,
+        // or into one more byte; the block itself starts on the next byte.
+        bytes[stream.size() - 1] &= static_cast<unsigned char>(0xFFu >> unused);
+        if (unused < 3)
+            stream.push_back('\0');
+        stream.append("\0\0\xff\xff", 4);
+    }
+    return true;
+}
+
+// The zlib stream of bytes deflated in two halves, each on a thread of its own, joined
+// into one stream: the same bytes on every machine. Empty when out of memory.
+std::string deflateHalves(const unsigned char* data, size_t size, int level)
+{
+    const size_t half = size / 2;
+    std::string first, second;
+    inParallel([&] { first = libdeflateBytes(data, half, level, false); },
+               [&] { second = libdeflateBytes(data + half, size - half, level, false); });
+    if (first.empty() || second.empty() || !continueAfter(first))
+        return {};
+    std::string out;
+    try {
+        out.reserve(2 + first.size() + second.size() + 4);
+        // Header: deflate with a 32 KB window, the level hint libdeflate writes, no
+        // dictionary, the check bits making it a multiple of 31.
+        const unsigned cmf = 0x78;
+        const unsigned hint = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+        unsigned flg = hint << 6;
+        flg += 31 - (cmf * 256 + flg) % 31;
+        out.push_back(static_cast<char>(cmf));
+        out.push_back(static_cast<char>(flg));
+        out += first;
+        out += second;
+        putBe32(out, libdeflate_adler32(1, data, size));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    return out;
+}
+
+// The unfiltered rows deflated by libdeflate at a level; all rows (a large picture in
+// two halves at once), or only the trial rows. Empty when out of memory.
+std::string deflateRows(const IndexedPicture& p, int level, const std::vector<int>* only)
+{
+    if (!only) {
+        if (p.used >= kHalvesFrom) {
+            std::string joined = deflateHalves(p.rows.data(), p.used, level);
+            if (!joined.empty())
+                return joined; // else in one piece
+        }
+        return libdeflateBytes(p.rows.data(), p.used, level, true);
+    }
+    const unsigned char* data = p.rows.data();
+    std::vector<unsigned char> picked;
+    const size_t stride = p.rowBytes + 1;
+    try {
+        picked.reserve(only->size() * stride);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    for (int y : *only)
+        picked.insert(picked.end(), data + stride * static_cast<size_t>(y), data + stride * (static_cast<size_t>(y) + 1));
+    return libdeflateBytes(picked.data(), picked.size(), level, true);
+}
+
 // The file of an indexed picture: signature, header, palette, resolution, the rows
 // deflated, end. The rows are deflated in two ways, the smaller kept: unfiltered by
 // libdeflate, which beats zlib's level 7 of other programs, and Up-filtered run-length.
 // The libdeflate level follows the time a picture of its size may take: 9 up to a
-// million pixels (a few milliseconds), 7 up to 1800 × 1800 (the 15 ms of a screen
-// picture), 8 for print sizes (where zlib's level 7 can come close to level 7's result
-// and the drawing takes longer anyway). On large pictures a trial on an eighth of the
+// million pixels (a few milliseconds), 6 up to 1800 × 1800 (a screen picture saved
+// within 12 ms; level 7 makes maps 1–4 % smaller in nearly twice the time), 8 for
+// print sizes (where zlib's level 7 can come close to level 7's result and the
+// drawing takes longer anyway). On large pictures a trial on an eighth of the
 // rows picks one form when it wins clearly (by a tenth for the run-length form, a
 // twentieth for the other), and on print-size pictures always.
 // Nothing when stopped or out of memory.
@@ -353,15 +504,23 @@ std::optional<std::string> indexedPng(const IndexedPicture& p, int w, int h, con
     const long pixels = static_cast<long>(w) * h;
     const int level = options.deflateLevel >= 0 ? options.deflateLevel
         : pixels <= 1000000                     ? 9
-        : pixels <= kBothFormsUpTo              ? 7
+        : pixels <= kBothFormsUpTo              ? 6
                                                 : 8;
     bool unfiltered = true;
     bool upRuns = options.upRuns;
     bool stopped = false;
     if (upRuns && pixels > 1000000) {
         const std::vector<int> trial = trialRows(h);
-        const size_t none = deflateRows(p, std::min(level, 7), &trial).size();
-        const size_t runs = deflateUpRuns(p, h, &trial, {}, stopped).size();
+        size_t none = 0, runs = 0;
+        bool trialStopped = false;
+        inParallel([&] { none = deflateRows(p, std::min(level, 7), &trial).size(); },
+                   [&] {
+                       try {
+                           runs = deflateUpRuns(p, h, &trial, {}, trialStopped).size();
+                       } catch (const std::bad_alloc&) {
+                           runs = 0;
+                       }
+                   });
         if (none > 0 && runs > 0) {
             // Near a tie the two differ by a few per cent; large pictures take the one
             // the trial favours rather than the time of both.

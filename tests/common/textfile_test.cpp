@@ -102,6 +102,10 @@ TEST(ProgramPaths, FolderSpellingsNameOneFolder)
               (dir.path() + "/mapdata/townlist.lst").toStdString());
     setProgramFolder(dir.path());
     EXPECT_EQ(programPathf("\\MAPDATA\\%02d.MAP", 7), (dir.path() + "/mapdata/07.MAP").toStdString());
+    // The folder renamed to another spelling is found under its new name.
+    ASSERT_TRUE(QDir(dir.path()).rename("mapdata", "MapData"));
+    EXPECT_EQ(resolvePath(dir.path(), "\\MAPDATA\\config.ini").toStdString(),
+              (dir.path() + "/MapData/config.ini").toStdString());
 }
 
 TEST(DiagnosticLogFile, WritesShiftJisLines)

@@ -476,6 +476,39 @@ TEST(ImageExport, LargePicturesKeepTheSmallerOfTheTwoRowForms)
     EXPECT_LT(encodePng(lines.image())->size(), encodePng(lines.image(), unfiltered)->size());
 }
 
+TEST(ImageExport, LargePicturesDeflatedInTwoHalvesAreOneStream)
+{
+    // The rows of a large picture are deflated in two halves at once and joined into one
+    // zlib stream: it inflates whole (its check included) to the picture, and the bytes
+    // are the same each time. Pictures of 2 to 200 colours and random borders end the
+    // first half at different bits of its last byte.
+    struct Case {
+        int colours, width, height;
+        unsigned seed;
+    };
+    for (const Case& c : {Case{2, 4200, 1000, 1}, Case{4, 2200, 1000, 2}, Case{12, 1100, 1000, 3},
+                          Case{12, 1100, 1000, 4}, Case{12, 1300, 900, 5}, Case{200, 1100, 1000, 6},
+                          Case{200, 1000, 1100, 7}}) {
+        SCOPED_TRACE(c.seed);
+        std::mt19937 rng(c.seed);
+        Canvas picture(c.width, c.height, 0xFFFFE1);
+        for (int k = 0; k < 300; ++k) {
+            picture.setPen(0x010203u * static_cast<Color>(1 + rng() % (c.colours - 1)), 1 + static_cast<int>(rng() % 3));
+            picture.moveTo(static_cast<int>(rng() % c.width), static_cast<int>(rng() % c.height));
+            picture.lineTo(static_cast<int>(rng() % c.width), static_cast<int>(rng() % c.height));
+        }
+        PngOptions unfiltered;
+        unfiltered.upRuns = false;
+        const std::optional<std::string> png = encodePng(picture.image(), unfiltered);
+        ASSERT_TRUE(png);
+        const PngHeader h = readPngHeader(*png);
+        ASSERT_EQ(h.filters.size(), static_cast<size_t>(c.height)); // inflated whole
+        EXPECT_EQ(h.filters.back(), 0);
+        EXPECT_EQ(decodeBytes(*png), picture.image());
+        EXPECT_EQ(encodePng(picture.image(), unfiltered), png);
+    }
+}
+
 TEST(ImageExport, TheResolutionIsWrittenIntoEveryFormat)
 {
     struct Case {
