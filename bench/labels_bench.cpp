@@ -27,6 +27,7 @@ struct LabelledJapan {
 
     LabelledJapan()
     {
+        Canvas::installFontSubstitutions(); // the map font, as the program writes with it
         if (!openAllJapan(session, sink))
             return;
         // 20000 labels at the name positions, each name's text with a number, so every

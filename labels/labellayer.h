@@ -3,19 +3,25 @@
 // its text on an opaque box of the background colour (white with 白抜き), with the
 // mark centred on the point (マーク) or the text's top-left corner on the point.
 //
-// Each text is rendered once per font size exactly as the canvas writes it and kept as
-// its box and glyph pixels; a drawing then only fills the boxes and sets the glyph
-// pixels in the rows' colours, so redrawing thousands of labels costs little.
+// Each character is rendered once per font size exactly as the canvas writes it and kept
+// as runs of glyph pixels; a text of such characters is their glyphs set side by side at
+// their advances (the map font has no kerning or ligatures between them, and draws whole
+// pixels at whole-pixel positions). A text with anything else in it (combining marks,
+// right-to-left or format characters, characters of a fallback font) is written whole.
+// A drawing then only fills the boxes and the glyph runs in the rows' colours, so
+// drawing thousands of labels costs little, the first time as every time after.
 #include "common/canvas.h"
 #include "labels/labeltable.h"
 #include "view/display.h"
 #include "view/projection.h"
 
 #include <QPainter>
+#include <QRawFont>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -67,29 +73,63 @@ public:
     size_t cachedRuns() const { return runs_.size(); }
 
 private:
+    // Runs of glyph pixels, each a row and columns [x0, x1), from the top-left corner of
+    // the text's box, with their bounding box.
+    struct Span {
+        int16_t dy, x0, x1;
+    };
+    struct Stamp {
+        int left = 0, top = 0, right = 0, bottom = 0; // exclusive right and bottom
+        std::vector<Span> spans;
+    };
+    // A character of a size: its advance and its pixels; not usable where it cannot be
+    // set beside others (the text is then written whole).
+    struct Glyph {
+        bool usable = false;
+        int advance = 0;
+        Stamp stamp;
+    };
+    // The font, metrics and characters of a size, as the canvas writes with them.
+    struct Face {
+        Canvas font;      // holds the font and metrics textOut writes with
+        QRawFont primary; // the font itself, without the fonts that stand in for it
+        bool sideBySide = false; // whether the font sets characters without regard to neighbours
+        int margin = 0;   // around a text on the mask, for pixels that reach out of its box
+        int height = 0, ascent = 0;
+        std::unordered_map<char32_t, Glyph> glyphs;
+    };
     // A text as the canvas writes it, relative to its anchor: the box (filled with the
     // background) and the glyph pixels over it (some may reach out of the box).
     struct Run {
         int width = 0, height = 0;   // the box, from the anchor
         int left = 0, top = 0;       // the bounding box of box and glyphs, from the anchor
         int right = 0, bottom = 0;   // (exclusive)
-        std::vector<int16_t> glyph;  // x, y pairs of the glyph pixels
+        struct Part {
+            const Stamp* stamp;
+            int x;
+        };
+        std::vector<Part> parts;     // the glyphs along the text
+        std::unique_ptr<Stamp> whole; // or the text written whole
         std::string mark, text;      // what it was rendered from (mark, then text)
         int size = 0;
     };
     const Run& run(const std::string& mark, const std::string& text, int size);
-    // Renders the text into r: written once on the mask with the font of its size, the
-    // glyph pixels read back. False where the font drew partial pixels after all (r is
-    // then rendered through a canvas of its own, as textOut writes such texts).
-    bool renderOnMask(Run& r, const QString& text);
-    static void renderOnCanvas(Run& r, const std::string& text);
+    Face& face(int size);
+    const Glyph& glyph(Face& f, char32_t c);
+    // The text as glyphs side by side; false where one of its characters cannot be set so.
+    bool composeRun(Run& r, Face& f, std::string_view text);
+    // Writes the text (width pixels wide) on the mask with the face's font and reads its
+    // pixels back into s; false where the font drew partial pixels after all (the text is
+    // then written through a canvas of its own, as textOut writes such texts).
+    bool renderOnMask(Stamp& s, Face& f, const QString& text, int width);
+    static void renderOnCanvas(Stamp& s, const Face& f, const std::string& text);
     void endMask();
     static void paint(QImage& image, int x, int y, const Run& r, uint32_t text, uint32_t back);
 
     std::unordered_map<std::string, Run> runs_;
     std::string key_; // reused buffer
-    // The font and metrics of each size, as the canvas writes with them.
-    std::unordered_map<int, Canvas> fonts_;
+    // The font, metrics and characters of each size.
+    std::unordered_map<int, std::unique_ptr<Face>> faces_;
     // The picture texts are rendered on (transparent between texts), with its painter
     // kept open through a drawing.
     QImage mask_;
