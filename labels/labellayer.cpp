@@ -3,6 +3,7 @@
 #include "common/log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 
@@ -253,6 +254,7 @@ const LabelPainter::Run& LabelPainter::run(const std::string& mark, const std::s
         r.right = std::max(r.width, r.whole->right);
         r.bottom = std::max(r.height, r.whole->bottom);
     }
+    inkFromParts(r);
     r.mark = mark;
     r.text = label;
     r.size = size;
@@ -354,33 +356,87 @@ void LabelPainter::renderOnCanvas(Stamp& s, const Face& f, const std::string& te
     }
 }
 
-void LabelPainter::paint(QImage& image, int x, int y, const Run& r, uint32_t text, uint32_t back)
+void LabelPainter::inkFromParts(Run& r)
+{
+    r.words = (r.right - r.left + 63) / 64;
+    r.ink.assign(static_cast<size_t>(r.bottom - r.top) * static_cast<size_t>(r.words), 0);
+    for (const Run::Part& p : r.parts)
+        for (const Span& s : p.stamp->spans) {
+            uint64_t* row = r.ink.data() + static_cast<size_t>(s.dy - r.top) * static_cast<size_t>(r.words);
+            for (int c = p.x + s.x0 - r.left, end = p.x + s.x1 - r.left; c < end; ++c)
+                row[c >> 6] |= uint64_t{1} << (c & 63);
+        }
+    r.parts.clear();
+    r.parts.shrink_to_fit();
+    r.whole.reset();
+}
+
+namespace {
+
+// The bits [lo, hi) of a word (clamped to 0..64).
+inline uint64_t bitRange(int lo, int hi)
+{
+    lo = std::max(lo, 0);
+    hi = std::min(hi, 64);
+    if (lo >= hi)
+        return 0;
+    const uint64_t upTo = hi == 64 ? ~uint64_t{0} : (uint64_t{1} << hi) - 1;
+    return upTo & ~((uint64_t{1} << lo) - 1);
+}
+
+// The 64 bits of a row of words from bit `from` on (bits outside the row are 0).
+inline uint64_t bitsFrom(const uint64_t* row, int words, int from)
+{
+    const int i = from >> 6, shift = from & 63; // floor division, also for negative from
+    const auto word = [row, words](int k) { return k >= 0 && k < words ? row[k] : uint64_t{0}; };
+    uint64_t bits = word(i) >> shift;
+    if (shift != 0)
+        bits |= word(i + 1) << (64 - shift);
+    return bits;
+}
+
+// Sets the pixels of the set bits of m (bit k: pixel k) to colour, a run at a time.
+inline void fillBits(uint32_t* pixels, uint64_t m, uint32_t colour)
+{
+    while (m != 0) {
+        const int start = std::countr_zero(m);
+        const uint64_t rest = m >> start;
+        const int n = rest == ~uint64_t{0} ? 64 : std::countr_zero(~rest);
+        std::fill_n(pixels + start, n, colour);
+        if (n == 64)
+            break;
+        m &= ~(((uint64_t{1} << n) - 1) << start);
+    }
+}
+
+} // namespace
+
+void LabelPainter::paint(QImage& image, int coverWords, int x, int y, const Run& r, uint32_t text, uint32_t back)
 {
     const int w = image.width(), h = image.height();
     if (x + r.right <= 0 || y + r.bottom <= 0 || x + r.left >= w || y + r.top >= h)
         return;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const int x1 = std::max(0, x), x2 = std::min(w, x + r.width);
-    const int y1 = std::max(0, y), y2 = std::min(h, y + r.height);
-    if (x1 < x2)
-        for (int yy = y1; yy < y2; ++yy)
-            std::fill_n(reinterpret_cast<uint32_t*>(bits + yy * stride) + x1, x2 - x1, back);
-    const bool inside = x + r.left >= 0 && y + r.top >= 0 && x + r.right <= w && y + r.bottom <= h;
-    for (const Run::Part& part : r.parts) {
-        const int px = x + part.x;
-        for (const Span& s : part.stamp->spans) {
-            const int yy = y + s.dy;
-            int a = px + s.x0, b = px + s.x1;
-            if (!inside) {
-                if (yy < 0 || yy >= h)
-                    continue;
-                a = std::max(a, 0);
-                b = std::min(b, w);
-            }
-            uint32_t* row = reinterpret_cast<uint32_t*>(bits + yy * stride);
-            for (int k = a; k < b; ++k)
-                row[k] = text;
+    const int inkX = x + r.left; // the picture column of the ink's bit 0
+    const int a = std::max(0, inkX), b = std::min(w, x + r.right);
+    const int y1 = std::max(0, y + r.top), y2 = std::min(h, y + r.bottom);
+    for (int yy = y1; yy < y2; ++yy) {
+        const uint64_t* ink = r.ink.data() + static_cast<size_t>(yy - y - r.top) * static_cast<size_t>(r.words);
+        const bool boxRow = yy >= y && yy < y + r.height;
+        uint64_t* cover = cover_.data() + static_cast<size_t>(yy) * static_cast<size_t>(coverWords);
+        uint32_t* row = reinterpret_cast<uint32_t*>(bits + yy * stride);
+        for (int k = a >> 6, last = (b - 1) >> 6; k <= last; ++k) {
+            const int base = k << 6;
+            const uint64_t range = bitRange(a - base, b - base);
+            const uint64_t open = ~cover[k] & range;
+            if (open == 0)
+                continue;
+            const uint64_t glyph = bitsFrom(ink, r.words, base - inkX) & range;
+            const uint64_t box = boxRow ? bitRange(x - base, x + r.width - base) & range : 0;
+            cover[k] |= glyph | box;
+            fillBits(row + base, glyph & open, text);
+            fillBits(row + base, box & ~glyph & open, back);
         }
     }
 }
@@ -398,7 +454,10 @@ void LabelPainter::draw(Canvas& canvas, const ViewState& view, const DisplayStat
     const long w = image.width(), h = image.height();
     static const std::string none;
     memo_.resize(static_cast<size_t>(table.count()), nullptr);
-    for (int i = 0; i < table.count(); ++i) {
+    const int coverWords = static_cast<int>((w + 63) / 64);
+    cover_.assign(static_cast<size_t>(h) * static_cast<size_t>(coverWords), 0);
+    // From the last row to the first: a pixel takes the last label that reaches it.
+    for (int i = table.count() - 1; i >= 0; --i) {
         const LabelRow& row = table.row(i);
         if (!row.shown || stations.skips(row))
             continue;
@@ -423,7 +482,7 @@ void LabelPainter::draw(Canvas& canvas, const ViewState& view, const DisplayStat
         const Run*& memo = memo_[static_cast<size_t>(i)];
         if (!memo || memo->size != size || memo->mark != mark || memo->text != label)
             memo = &run(mark, label, size);
-        paint(image, static_cast<int>(x), static_cast<int>(y), *memo,
+        paint(image, coverWords, static_cast<int>(x), static_cast<int>(y), *memo,
               toPixel(i == look.highlightRow ? kLabelHighlightColor : row.color), back);
     }
     endMask();

@@ -108,8 +108,12 @@ private:
             const Stamp* stamp;
             int x;
         };
-        std::vector<Part> parts;     // the glyphs along the text
+        std::vector<Part> parts;     // the glyphs along the text (while it is put together)
         std::unique_ptr<Stamp> whole; // or the text written whole
+        // The glyph pixels as bits, row by row from top to bottom, each row `words` words
+        // from column left (bit 0 of the first word).
+        int words = 0;
+        std::vector<uint64_t> ink;
         std::string mark, text;      // what it was rendered from (mark, then text)
         int size = 0;
     };
@@ -124,7 +128,10 @@ private:
     bool renderOnMask(Stamp& s, Face& f, const QString& text, int width);
     static void renderOnCanvas(Stamp& s, const Face& f, const std::string& text);
     void endMask();
-    static void paint(QImage& image, int x, int y, const Run& r, uint32_t text, uint32_t back);
+    static void inkFromParts(Run& r);
+    // Writes the pixels of the run at (x, y) that no later label covers, and marks them
+    // covered (cover_: one bit a pixel, coverWords words a row).
+    void paint(QImage& image, int coverWords, int x, int y, const Run& r, uint32_t text, uint32_t back);
 
     std::unordered_map<std::string, Run> runs_;
     std::string key_; // reused buffer
@@ -138,6 +145,9 @@ private:
     // The run each row was drawn with last time, checked before it is used again (the
     // look of most rows does not change from one drawing to the next).
     std::vector<const Run*> memo_;
+    // The pixels a drawing has written (labels are drawn from the last to the first, so a
+    // pixel written is final).
+    std::vector<uint64_t> cover_;
 };
 
 } // namespace oboro
