@@ -479,6 +479,14 @@ void LabelPainter::draw(Canvas& canvas, const ViewState& view, const DisplayStat
         const std::string& label = look.texts ? row.text : none;
         if (mark.empty() && label.empty())
             continue;
+        // Far left of it, by a generous bound of its width (no character of the map font
+        // advances four em): the text is not even put together.
+        long chars = 0;
+        for (const std::string* part : {&mark, &label})
+            for (const char ch : *part)
+                chars += (static_cast<unsigned char>(ch) & 0xC0u) != 0x80u;
+        if (x + chars * reach < -reach)
+            continue;
         const Run*& memo = memo_[static_cast<size_t>(i)];
         if (!memo || memo->size != size || memo->mark != mark || memo->text != label)
             memo = &run(mark, label, size);

@@ -8,8 +8,12 @@
 // their advances (the map font has no kerning or ligatures between them, and draws whole
 // pixels at whole-pixel positions). A text with anything else in it (combining marks,
 // right-to-left or format characters, characters of a fallback font) is written whole.
-// A drawing then only fills the boxes and the glyph runs in the rows' colours, so
-// drawing thousands of labels costs little, the first time as every time after.
+// Each text keeps its glyph pixels as bit rows. A drawing goes from the last row to the
+// first over a bitmap of the pixels already written and writes only pixels not yet
+// written (the box in the background colour, the glyphs in the row's colour): the
+// picture of writing the rows in table order, with every pixel written at most once
+// however many labels overlap, so thousands of labels cost little, the first time as
+// every time after.
 #include "common/canvas.h"
 #include "labels/labeltable.h"
 #include "view/display.h"

@@ -121,12 +121,17 @@ TEST_F(LabelLayer, LabelsNearTheEdgeAreClippedAndFarOnesSkipped)
     table.row(0).y = 2;
     LabelRow far = table.row(0);
     far.x = -100000000;
+    far.text = "遠く";
+    table.append(far);
+    far.x = 100000000;
     table.append(far);
     LabelLook look;
     look.marks = false;
     const QRect box = changed(draw(look));
     EXPECT_EQ(box.topLeft(), QPoint(595, 598));
     EXPECT_EQ(box.bottomRight(), QPoint(599, 599));
+    // The far ones were not even put together.
+    EXPECT_EQ(painter.cachedRuns(), 1u);
 }
 
 // Each text drawn as a label, then written with textOut on a picture of its own: the same
