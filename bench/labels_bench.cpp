@@ -1,7 +1,9 @@
 // The label layer over all Japan at 1800 × 1800 with 20000 labels (names of the data
 // in turn, spread over the land): the layer drawn on top of the finished map, once its
-// texts are rendered (every redraw after the first) and from a cold start (the first
-// display). Goals: the first display within 150 ms, a redraw within 8 ms on top of the map.
+// texts are rendered (every redraw after the first) and from a cold start; the user's
+// first display (reading the label file into a session that has drawn no label yet: the
+// file, the map and the labels); the session's redraw with the labels on.
+// Goals: the first display within 150 ms, a redraw within 8 ms on top of the map.
 //   build/bench/oboro_bench --benchmark_filter=Labels
 #include "session/mapsession.h"
 #include "bench/japansession.h"
@@ -23,10 +25,12 @@ struct LabelledJapan {
     MapSession session{sink};
     QTemporaryDir dir;
     QImage map;
+    std::string path; // the label file
     bool ok = false;
 
     LabelledJapan()
     {
+        Canvas::installFontSubstitutions(); // the map font, as the program writes with it
         if (!openAllJapan(session, sink))
             return;
         // 20000 labels at the name positions, each name's text with a number, so every
@@ -47,7 +51,7 @@ struct LabelledJapan {
         // Read as the label window reads a file, with the look kept as it was.
         LabelTable table;
         table.replace(std::move(rows));
-        const std::string path = dir.filePath("japan.lbl").toStdString();
+        path = dir.filePath("japan.lbl").toStdString();
         const LabelLook look = session.labels().controls().look;
         if (!writeLabelFile(path, table, sink) || !session.labels().readFiles({path}, false))
             return;
@@ -94,6 +98,36 @@ void BM_LabelsRedraw(benchmark::State& state)
     state.counters["labels"] = table.count();
 }
 BENCHMARK(BM_LabelsRedraw)->ArgName("first")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The user's first display: the label file read into a session of all Japan that has
+// drawn no label yet, which shows the labels and draws the map with them.
+void BM_LabelsFirstDisplay(benchmark::State& state)
+{
+    LabelledJapan& j = japan();
+    if (!j.ok) {
+        state.SkipWithError("no map data");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollectingSink sink;
+        auto session = std::make_unique<MapSession>(sink);
+        if (!openAllJapan(*session, sink)) {
+            state.SkipWithError("no map data");
+            return;
+        }
+        state.ResumeTiming();
+        if (!session->labels().readFiles({j.path}, false)) {
+            state.SkipWithError("label file not read");
+            return;
+        }
+        benchmark::DoNotOptimize(session->picture().image().constBits());
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LabelsFirstDisplay)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The whole redraw of the session with the labels on: the map and the labels.
 void BM_LabelsSessionRedraw(benchmark::State& state)

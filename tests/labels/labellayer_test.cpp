@@ -1,7 +1,16 @@
 // The label layer on a small picture: where a label lands with and without its mark,
-// its colours, hidden rows, and the font sizes of the size settings.
+// its colours, hidden rows, and the font sizes of the size settings; every name of the
+// data and awkward texts exactly as the canvas writes them; overlapping labels as
+// written one after the other.
 #include "labels/labellayer.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "mapdata/loader.h"
+#include "mapdata/store.h"
 #include "support/mapfixtures.h"
+#include "support/testsupport.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -112,12 +121,96 @@ TEST_F(LabelLayer, LabelsNearTheEdgeAreClippedAndFarOnesSkipped)
     table.row(0).y = 2;
     LabelRow far = table.row(0);
     far.x = -100000000;
+    far.text = "遠く";
+    table.append(far);
+    far.x = 100000000;
     table.append(far);
     LabelLook look;
     look.marks = false;
     const QRect box = changed(draw(look));
     EXPECT_EQ(box.topLeft(), QPoint(595, 598));
     EXPECT_EQ(box.bottomRight(), QPoint(599, 599));
+    // The far ones were not even put together.
+    EXPECT_EQ(painter.cachedRuns(), 1u);
+}
+
+// Each text drawn as a label, then written with textOut on a picture of its own: the same
+// pixels, for every name of the data (kanji, kana, digits, marks) and for texts the
+// characters of which cannot simply be set side by side (combining marks, kerned Latin,
+// right-to-left, tone letters, characters of other fonts, controls).
+TEST_F(LabelLayer, EveryNameOfTheDataAndAwkwardTextsAsTheCanvasWritesThem)
+{
+    setProgramFolder(test::bundledDataDir());
+    MapStore store;
+    CollectingSink sink;
+    std::vector<int> areas;
+    for (int a = 1; a <= 47; ++a)
+        areas.push_back(a);
+    ASSERT_TRUE(loadMapFiles(store, areas, LoadOptions{}, sink));
+    std::set<std::string> texts = {
+        "か\u309Aき\u309Aく\u309A", "ハ\u3099ヒ\u309A", "ｶﾞｷﾞﾊﾟ", "AVAWa To.Ty", "\u02E5\u02E9\u02E5",
+        "שלום abc", "\U00020BB7野家", "a\tb", "e\u0301té", "横浜12", "○", "\u3000全角空白", "Ωπ€", "①②㈱",
+        "‐―〜", "ab\u200Bcd", "ﬁ", "\xC3", "Ｎ３５°",
+    };
+    for (const NameTable* t : {&store.commonNames, &store.oldNames, &store.newNames})
+        for (const NameEntry& e : t->entries)
+            texts.insert(e.name);
+    ASSERT_GT(texts.size(), 2000u);
+    LabelLook look;
+    look.marks = false;
+    table.row(0).x = 8;
+    table.row(0).y = 592; // pixel (8, 8)
+    for (const int size : {6, 9, 16}) {
+        table.row(0).size = size;
+        for (const std::string& text : texts) {
+            table.row(0).text = text;
+            const int width = 16 + 2 * fontPixels(size) * static_cast<int>(text.size());
+            Canvas drawn(width, 2 * fontPixels(size) + 16, kFill);
+            painter.draw(drawn, view, display, table, look);
+            Canvas direct(drawn.width(), drawn.height(), kFill);
+            direct.setFont(size, table.row(0).color);
+            direct.setBrush(display.BackColor);
+            direct.textOut(8, 8, text);
+            ASSERT_EQ(drawn.image(), direct.image()) << text << " at " << size;
+        }
+    }
+}
+
+// Labels over one another, some hidden, one highlighted, some off the edge: the picture
+// of writing each shown row with textOut in table order.
+TEST_F(LabelLayer, OverlappingLabelsEndAsWrittenInTableOrder)
+{
+    table.replace({});
+    const char* const names[] = {"横浜市", "川崎市中原区", "ABC", "相模原", "か\u309A", "鎌倉", "藤沢市"};
+    for (int i = 0; i < 40; ++i) {
+        LabelRow r;
+        r.x = 10 + (i * 37) % 160 - 20;
+        r.y = 600 - (5 + (i * 23) % 90);
+        r.text = names[i % 7];
+        r.size = 6 + (i * 5) % 14;
+        r.color = 0x010203u * static_cast<Color>(i * 6);
+        r.shown = i % 9 != 4;
+        table.append(r);
+    }
+    for (const bool marks : {false, true}) {
+        LabelLook look;
+        look.marks = marks;
+        look.highlightRow = 38;
+        Canvas drawn(150, 100, kFill);
+        painter.draw(drawn, view, display, table, look);
+        Canvas direct(150, 100, kFill);
+        direct.setBrush(display.BackColor);
+        for (int i = 0; i < table.count(); ++i) {
+            const LabelRow& r = table.row(i);
+            if (!r.shown)
+                continue;
+            direct.setFont(r.size, i == look.highlightRow ? kLabelHighlightColor : r.color);
+            const int shift = marks ? r.size / 2 : 0;
+            direct.textOut(r.x - shift, 600 - r.y - shift, (marks ? r.mark : std::string()) + r.text);
+        }
+        EXPECT_EQ(drawn.image(), direct.image()) << marks;
+        EXPECT_GT(count(drawn, kLabelHighlightColor), 5);
+    }
 }
 
 TEST(LabelFontSize, FollowsFactorFixedSizeAndImageSize)
