@@ -282,10 +282,8 @@ std::optional<std::vector<NameListRow>> buildNameList(const MapStore& store, con
             add(e.x, e.y, "重", e.name);
     }
     const DuplicateIndex duplicates(store.duplicateNames);
-    // Today's names: common and new (the readings are those of today's municipalities).
-    std::vector<NameEntry> names = store.commonNames.entries;
-    names.insert(names.end(), store.newNames.entries.begin(), store.newNames.entries.end());
-    for (const NameEntry& e : names) {
+    // The names of both views; today's new names follow as "新" (each name once).
+    for (const NameEntry& e : store.commonNames.entries) {
         if (e.mark != 's' || !inPicture(view, e.x, e.y) || duplicates.covers(e.name, e.x, e.y))
             continue;
         if (full())
@@ -404,9 +402,7 @@ std::optional<NameHit> nameUnderPointer(const MapStore& store, const ViewState& 
             if (near(e.x, e.y))
                 return NameHit{e.x, e.y, e.name, "政令"};
     const DuplicateIndex duplicates(store.duplicateNames);
-    std::vector<NameEntry> names = store.commonNames.entries; // today's names, common and new
-    names.insert(names.end(), store.newNames.entries.begin(), store.newNames.entries.end());
-    for (const NameEntry& e : names) {
+    for (const NameEntry& e : store.commonNames.entries) {
         if (e.mark == 'd' || duplicates.covers(e.name, e.x, e.y) || (!display.wardNames && IsWardName(e.name)))
             continue;
         if (near(e.x, e.y))

@@ -190,6 +190,36 @@ TEST(Readings, NameListHoldsAtMost2000Names)
     EXPECT_FALSE(buildNameList(store, view, sw, {}, none));
 }
 
+// 岐阜, whose 高山市 is a new name: the list holds every name of the view once, today's
+// new names as 新, and the pointer on one tells it as 新名称.
+TEST(Readings, NewNamesAreListedOnceAsNew)
+{
+    CollectingSink sink;
+    MapSession session{sink};
+    ASSERT_TRUE(test::openMap(session, sink, {17}));
+    session.readings().load(programPath(kReadingsFileName));
+    session.setSwitch(Switch::DuplicateNames, false);
+    session.setSwitch(Switch::Readings, true);
+    ASSERT_TRUE(session.readings().buildNameList());
+    const std::vector<NameListRow>& rows = session.readings().nameList();
+    ASSERT_GT(rows.size(), 30u);
+    int takayama = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t j = i + 1; j < rows.size(); ++j)
+            EXPECT_FALSE(rows[i].name == rows[j].name && rows[i].x == rows[j].x && rows[i].y == rows[j].y)
+                << rows[i].name;
+        if (rows[i].name == "高山市") {
+            ++takayama;
+            EXPECT_EQ(rows[i].kind, "新");
+            EXPECT_EQ(rows[i].reading, "たかやまし");
+            session.readings().hover(MapToPixel(session.view(), rows[i].x, rows[i].y));
+        }
+    }
+    EXPECT_EQ(takayama, 1);
+    EXPECT_EQ(session.readings().panel().name, "高山市");
+    EXPECT_EQ(session.readings().panel().kind, "新名称");
+}
+
 // The bundled map of 神奈川 with the bundled readings.
 struct ReadingsOnKanagawa : ::testing::Test {
     void SetUp() override
