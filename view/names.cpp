@@ -54,18 +54,25 @@ NameWriter::NameWriter(Canvas& c, const DisplayState& d) : c_(c)
         if (b == d.BackColor)
             continue;
         const uint32_t p = toPixel(b);
-        if (!isBorder(p))
+        if (std::find(borders_.begin(), borders_.begin() + borderCount_, p) == borders_.begin() + borderCount_)
             borders_[static_cast<size_t>(borderCount_++)] = p;
     }
+    std::fill(borders_.begin() + borderCount_, borders_.end(), borders_[0]);
 }
 
 void NameWriter::span(uint32_t* row, int a, int b, uint32_t px, int keepFrom, int keepTo) const
 {
+    if (borderCount_ == 0) {
+        std::fill(row + a, row + b, px);
+        return;
+    }
     const int k0 = std::clamp(keepFrom, a, b), k1 = std::clamp(keepTo, k0, b);
     std::fill(row + a, row + k0, px);
-    for (int i = k0; i < k1; ++i)
-        if (row[i] != px && !isBorder(row[i]))
-            row[i] = px;
+    const uint32_t b0 = borders_[0], b1 = borders_[1], b2 = borders_[2], b3 = borders_[3], b4 = borders_[4];
+    for (int i = k0; i < k1; ++i) {
+        const uint32_t p = row[i];
+        row[i] = ((p == b0) | (p == b1) | (p == b2) | (p == b3) | (p == b4)) ? p : px;
+    }
     std::fill(row + k1, row + b, px);
 }
 

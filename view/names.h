@@ -35,12 +35,13 @@ public:
     void write(int x, int y, std::string_view text, Color back);
 
 private:
+    // With fewer than five boundary colours the last slots repeat the first (no colour at
+    // all: no pixel is kept).
     bool isBorder(uint32_t p) const
     {
-        for (int i = 0; i < borderCount_; ++i)
-            if (borders_[i] == p)
-                return true;
-        return false;
+        return borderCount_ > 0
+               && ((p == borders_[0]) | (p == borders_[1]) | (p == borders_[2]) | (p == borders_[3])
+                   | (p == borders_[4]));
     }
     // Pixels [a, b) of a row set to px, but those of [keepFrom, keepTo) of a boundary colour.
     void span(uint32_t* row, int a, int b, uint32_t px, int keepFrom, int keepTo) const;
