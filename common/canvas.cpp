@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
 #include <unordered_map>
 
 namespace oboro {
@@ -507,9 +509,13 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     const int xa = std::max(x1, 0), xb = std::min(x2, image_.width());
     const int ya = std::max(y1, 0), yb = std::min(y2, image_.height());
+    if (xa >= xb || ya >= yb)
+        return;
     const uint32_t px = toPixel(brush.color);
+    uint32_t* bits = reinterpret_cast<uint32_t*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / 4;
     for (int y = ya; y < yb; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+        uint32_t* row = bits + y * stride;
         if (brush.style == BrushStyle::Solid) {
             std::fill(row + xa, row + std::max(xa, xb), px);
         } else {
@@ -676,6 +682,7 @@ void Canvas::setFont(int size, Color color, const QString& family, bool bold)
     if (size != fontSize_ || family != fontFamily_ || bold != fontBold_) {
         font_.reset();
         metrics_.reset();
+        stamps_ = nullptr;
     }
     fontSize_ = size;
     fontColor_ = color;
@@ -716,24 +723,17 @@ int Canvas::textHeight(std::string_view) const { return metrics().height(); }
 
 namespace {
 
-// A text as the map font writes it, kept per font and text: its advance and the runs of
-// glyph pixels relative to the text's top-left corner. The map font draws without
+using TextStamp = Canvas::TextStamp;
+
+// A text as the map font writes it, kept per font and text. The map font draws without
 // antialiasing, so a glyph pixel is the font colour and every other pixel is left as it
 // was: writing the runs gives the very pixels drawing the text would, without shaping it
 // again.
-struct TextStamp {
-    struct Run {
-        int dy, x0, x1; // row and columns [x0, x1) from the corner
-    };
-    int advance = 0;
-    bool usable = false; // false where the font drew partial pixels after all
-    std::vector<Run> runs;
-};
-
 TextStamp makeTextStamp(const QString& text, const QFont& font, const QFontMetrics& fm)
 {
     TextStamp t;
     t.advance = fm.horizontalAdvance(text);
+    t.height = fm.height();
     const int pad = font.pixelSize() + 4;
     QImage mask(std::max(1, t.advance + 2 * pad), fm.height() + 2 * pad, QImage::Format_ARGB32);
     mask.fill(0);
@@ -765,38 +765,54 @@ TextStamp makeTextStamp(const QString& text, const QFont& font, const QFontMetri
     return t;
 }
 
-const TextStamp& textStamp(const QString& text, const QFont& font, const QFontMetrics& fm)
-{
-    static std::unordered_map<QString, TextStamp> stamps;
-    QString key = font.key();
-    key += QChar(0);
-    key += text;
-    if (auto it = stamps.find(key); it != stamps.end())
-        return it->second;
-    if (stamps.size() > 100000)
-        stamps.clear(); // a bound for very long sessions
-    return stamps.emplace(std::move(key), makeTextStamp(text, font, fm)).first->second;
-}
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 } // namespace
+
+// The kept texts of one font, by their UTF-8 text.
+struct Canvas::StampTable {
+    std::unordered_map<std::string, TextStamp, TextHash, std::equal_to<>> texts;
+};
+
+const Canvas::TextStamp& Canvas::textStamp(std::string_view utf8) const
+{
+    if (!stamps_) {
+        // One table per font for the whole program; a font's table lives as long as it.
+        static std::unordered_map<QString, std::unique_ptr<StampTable>> fonts;
+        std::unique_ptr<StampTable>& t = fonts[font().key()];
+        if (!t)
+            t = std::make_unique<StampTable>();
+        stamps_ = t.get();
+    }
+    auto& texts = stamps_->texts;
+    if (auto it = texts.find(utf8); it != texts.end())
+        return it->second;
+    if (texts.size() > 100000)
+        texts.clear(); // a bound for very long sessions
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return texts.emplace(std::string(utf8), makeTextStamp(text, font(), metrics())).first->second;
+}
 
 void Canvas::textOut(int x, int y, std::string_view utf8)
 {
     if (image_.isNull())
         return;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFont& font = this->font();
+    const TextStamp& stamp = textStamp(utf8);
     const QFontMetrics& fm = metrics();
-    const TextStamp& stamp = textStamp(text, font, fm);
     if (brush.style != BrushStyle::Clear) {
         const Brush saved = brush;
         brush.style = BrushStyle::Solid;
-        fillRect(x, y, x + stamp.advance, y + fm.height());
+        fillRect(x, y, x + stamp.advance, y + stamp.height);
         brush = saved;
     }
     const QRgb ink = QColor::fromRgb(toPixel(fontColor_)).rgba();
     if (stamp.usable) {
         const int w = image_.width(), h = image_.height();
+        uint32_t* bits = reinterpret_cast<uint32_t*>(image_.bits());
+        const qsizetype stride = image_.bytesPerLine() / 4;
         for (const TextStamp::Run& r : stamp.runs) {
             const int yy = y + r.dy;
             if (yy < 0 || yy >= h)
@@ -804,10 +820,12 @@ void Canvas::textOut(int x, int y, std::string_view utf8)
             const int x0 = std::max(0, x + r.x0), x1 = std::min(w, x + r.x1);
             if (x0 >= x1)
                 continue;
-            std::fill_n(reinterpret_cast<uint32_t*>(image_.scanLine(yy)) + x0, x1 - x0, ink);
+            std::fill_n(bits + yy * stride + x0, x1 - x0, ink);
         }
         return;
     }
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFont& font = this->font();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);

@@ -150,6 +150,8 @@ public:
     void setFont(int size, Color color, const QString& family = QString(), bool bold = false);
     int fontSize() const { return fontSize_; }
     Color fontColor() const { return fontColor_; }
+    const QString& fontFamily() const { return fontFamily_; }
+    bool fontBold() const { return fontBold_; }
     // Writes the text with its top-left corner at (x, y): on a box of the brush colour
     // when the brush is solid, transparently otherwise.
     void textOut(int x, int y, std::string_view utf8);
@@ -159,6 +161,21 @@ public:
     // one size themselves).
     const QFont& textFont() const { return font(); }
     const QFontMetrics& textMetrics() const { return metrics(); }
+    // A text as the current font writes it, laid out and rasterised once and kept: its
+    // advance, its line height and the runs of its glyph pixels from its top-left corner.
+    // textOut writes the box [0, advance) × [0, height) in the brush colour, then the runs
+    // in the font colour. Not usable where the font drew partial pixels after all (such
+    // texts are written by textOut only).
+    struct TextStamp {
+        struct Run {
+            int dy, x0, x1; // row and columns [x0, x1) from the corner
+        };
+        int advance = 0;
+        int height = 0;
+        bool usable = false;
+        std::vector<Run> runs; // by row, then by column
+    };
+    const TextStamp& textStamp(std::string_view utf8) const;
 
     // 4-connected surface fill from (x, y) over the pixels of exactly the target colour,
     // with the current brush. Returns the number of pixels in the region (0 when the
@@ -216,6 +233,8 @@ private:
     bool fontBold_ = false;
     mutable std::optional<QFont> font_;
     mutable std::optional<QFontMetrics> metrics_;
+    struct StampTable;
+    mutable StampTable* stamps_ = nullptr; // the kept texts of the current font
 };
 
 // The pixel size of a font size in points at 96 dots per inch (8 points are 11 pixels).

@@ -173,22 +173,8 @@ std::vector<PlacedText> placeReadings(const std::vector<NameListRow>& rows, cons
                                       const DisplayState& display, const MainSwitches& sw, const ReadingsLook& look,
                                       bool kanaOnly);
 // Writes placed texts on the canvas on boxes of their back colour, leaving every pixel of
-// a boundary colour as it was (as the names are written), from texts rendered once and
-// kept: a redraw of the readings map sets pixels instead of laying out text again.
-class PlacedTextPainter {
-public:
-    void draw(Canvas& c, const DisplayState& d, const std::vector<PlacedText>& texts);
-    size_t cachedRuns() const { return runs_.size(); }
-
-private:
-    // The pixels a text changes, relative to its anchor: its box and its glyphs.
-    struct Run {
-        std::vector<int16_t> box;   // x, y pairs
-        std::vector<int16_t> glyph; // x, y pairs, written after the box
-    };
-    const Run& run(const std::string& text, int size);
-
-    std::unordered_map<std::string, Run> runs_;
-};
+// a boundary colour as it was, as the names are written (NameWriter): each text is laid
+// out once per size and kept. The canvas's font and brush are left as they were.
+void drawPlacedTexts(Canvas& c, const DisplayState& d, const std::vector<PlacedText>& texts);
 
 } // namespace oboro

@@ -35,8 +35,8 @@ Layer ReadingsController::layer() const
         if (!rows)
             return; // too many names: 読みがな地図 has said so
         carryEdits(*rows, edits_);
-        painter_.draw(ctx.canvas, ctx.display,
-                      placeReadings(*rows, ctx.view, ctx.display, ctx.switches, look_, ctx.tools.kanaOnly));
+        drawPlacedTexts(ctx.canvas, ctx.display,
+                        placeReadings(*rows, ctx.view, ctx.display, ctx.switches, look_, ctx.tools.kanaOnly));
     };
 }
 

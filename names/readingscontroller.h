@@ -110,7 +110,6 @@ private:
     std::vector<NameListRow> edits_;         // readings edited in the list, not yet saved
     std::optional<PlacedText> hoverReading_;
     std::vector<PlacedText> highlight_;
-    mutable PlacedTextPainter painter_;      // the readings map's texts, rendered once
 };
 
 } // namespace oboro

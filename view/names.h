@@ -11,6 +11,8 @@
 #include "view/display.h"
 #include "view/projection.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace oboro {
@@ -23,8 +25,34 @@ struct NameOptions {
     bool paintWhiteBackground = false; // paint tool 背景白色: list names start on white
 };
 
-// Writes one name with its top-left corner at (x, y) on a box of colour back, in the
-// canvas's current font, leaving every pixel of a boundary colour as it was.
+// Writes names in the canvas's current font, each with its top-left corner at (x, y) on
+// a box of colour back, leaving every pixel of a boundary colour as it was. A text is
+// laid out and rasterised once per font and kept (Canvas::textStamp); writing it again
+// sets pixels only.
+class NameWriter {
+public:
+    NameWriter(Canvas& c, const DisplayState& d);
+    void write(int x, int y, std::string_view text, Color back);
+
+private:
+    // With fewer than five boundary colours the last slots repeat the first (no colour at
+    // all: no pixel is kept).
+    bool isBorder(uint32_t p) const
+    {
+        return borderCount_ > 0
+               && ((p == borders_[0]) | (p == borders_[1]) | (p == borders_[2]) | (p == borders_[3])
+                   | (p == borders_[4]));
+    }
+    // Pixels [a, b) of a row set to px, but those of [keepFrom, keepTo) of a boundary colour.
+    void span(uint32_t* row, int a, int b, uint32_t px, int keepFrom, int keepTo) const;
+    void writeUnkept(int x1, int y1, int x2, int y2, int x, int y, std::string_view text, Color back);
+
+    Canvas& c_;
+    std::array<uint32_t, 5> borders_{};
+    int borderCount_ = 0;
+};
+
+// One name (a NameWriter for a single text).
 void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std::string_view text, Color back);
 
 // The three layers, in the order the map calls them. Each returns at once when

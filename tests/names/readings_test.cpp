@@ -6,6 +6,7 @@
 #include "mapdata/namelists.h"
 #include "mapdata/rawtext.h"
 #include "names/readings.h"
+#include "view/borders.h"
 #include "view/names.h"
 #include "support/sessionfixture.h"
 #include "support/testsupport.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace oboro;
 
@@ -188,6 +191,36 @@ TEST(Readings, NameListHoldsAtMost2000Names)
     EXPECT_EQ(rows->size(), static_cast<size_t>(kNameListCapacity));
     fill(kNameListCapacity + 1);
     EXPECT_FALSE(buildNameList(store, view, sw, {}, none));
+}
+
+// 岐阜, whose 高山市 is a new name: the list holds every name of the view once, today's
+// new names as 新, and the pointer on one tells it as 新名称.
+TEST(Readings, NewNamesAreListedOnceAsNew)
+{
+    CollectingSink sink;
+    MapSession session{sink};
+    ASSERT_TRUE(test::openMap(session, sink, {17}));
+    session.readings().load(programPath(kReadingsFileName));
+    session.setSwitch(Switch::DuplicateNames, false);
+    session.setSwitch(Switch::Readings, true);
+    ASSERT_TRUE(session.readings().buildNameList());
+    const std::vector<NameListRow>& rows = session.readings().nameList();
+    ASSERT_GT(rows.size(), 30u);
+    int takayama = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t j = i + 1; j < rows.size(); ++j)
+            EXPECT_FALSE(rows[i].name == rows[j].name && rows[i].x == rows[j].x && rows[i].y == rows[j].y)
+                << rows[i].name;
+        if (rows[i].name == "高山市") {
+            ++takayama;
+            EXPECT_EQ(rows[i].kind, "新");
+            EXPECT_EQ(rows[i].reading, "たかやまし");
+            session.readings().hover(MapToPixel(session.view(), rows[i].x, rows[i].y));
+        }
+    }
+    EXPECT_EQ(takayama, 1);
+    EXPECT_EQ(session.readings().panel().name, "高山市");
+    EXPECT_EQ(session.readings().panel().kind, "新名称");
 }
 
 // The bundled map of 神奈川 with the bundled readings.
@@ -370,28 +403,50 @@ TEST_F(ReadingsOnKanagawa, EditedReadingIsSavedBackAndReadAgain)
     EXPECT_NE(text.find(sjis(",鎌倉市,かまくらし～髙\n")), std::string::npos);
 }
 
-TEST_F(ReadingsOnKanagawa, KeptTextsWriteWhatTheNamesWriterWrites)
+// The readings map writes each reading as the canvas writes a text, on its box, with the
+// boundary pixels around it put back, at the default size and a large one.
+TEST_F(ReadingsOnKanagawa, ReadingsAreTheCanvasTextsWithTheBordersPutBack)
 {
     ASSERT_TRUE(session.readings().buildNameList());
-    PlacedTextPainter painter;
+    const DisplayState& d = session.display();
+    const std::vector<uint32_t> borders = {toPixel(d.CoastColor), toPixel(prefBorderColor(d)),
+                                           toPixel(wardBorderColor(d)), toPixel(townBorderColor(d)),
+                                           toPixel(oldBorderColor(d))};
     for (int size : {7, 20}) {
         session.readings().setSize(size);
-        const std::vector<PlacedText> placed = placeReadings(session.readings().nameList(), session.view(), session.display(),
+        const std::vector<PlacedText> placed = placeReadings(session.readings().nameList(), session.view(), d,
                                                              session.switches(), session.readings().look(), false);
         ASSERT_GT(placed.size(), 30u);
         Canvas expected(1, 1);
         expected.image() = session.picture().image().copy();
         for (const PlacedText& t : placed) {
+            if (t.text.empty())
+                continue;
             expected.setFont(t.size, t.color);
-            writeNameKeepingBorders(expected, session.display(), t.at.x(), t.at.y(), t.text, t.back);
+            expected.setBrush(t.back);
+            const int em = fontPixels(t.size);
+            const QRect around = QRect(t.at.x() - 2 * em, t.at.y() - 2 * em, expected.textWidth(t.text) + 4 * em, 5 * em)
+                                     .intersected(expected.image().rect());
+            const QImage before = expected.image().copy(around);
+            expected.textOut(t.at.x(), t.at.y(), t.text);
+            for (int y = 0; y < before.height(); ++y)
+                for (int x = 0; x < before.width(); ++x)
+                    if (std::find(borders.begin(), borders.end(), before.pixel(x, y) | 0xFF000000u) != borders.end())
+                        expected.setPixel(around.x() + x, around.y() + y, fromPixel(before.pixel(x, y)));
         }
-        // Rendered fresh, then from the kept texts.
-        for (int pass = 0; pass < 2; ++pass) {
-            Canvas kept(1, 1);
-            kept.image() = session.picture().image().copy();
-            painter.draw(kept, session.display(), placed);
-            EXPECT_EQ(kept.image(), expected.image()) << "size " << size << " pass " << pass;
+        for (int pass = 0; pass < 2; ++pass) { // laid out, then kept
+            Canvas written(1, 1);
+            written.image() = session.picture().image().copy();
+            written.setFont(9, kBlack, QStringLiteral("Serif"), true);
+            written.setBrush(kKana, BrushStyle::Vertical);
+            drawPlacedTexts(written, d, placed);
+            EXPECT_EQ(written.image(), expected.image()) << "size " << size << " pass " << pass;
+            // The canvas's own font and brush are as they were.
+            EXPECT_EQ(written.fontSize(), 9);
+            EXPECT_EQ(written.fontFamily(), QStringLiteral("Serif"));
+            EXPECT_TRUE(written.fontBold());
+            EXPECT_EQ(written.brush.style, BrushStyle::Vertical);
+            EXPECT_EQ(written.brush.color, kKana);
         }
     }
-    EXPECT_GT(painter.cachedRuns(), 30u);
 }

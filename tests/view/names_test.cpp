@@ -271,6 +271,55 @@ TEST(Names, BorderPixelsUnchanged)
     EXPECT_GT(written, 5000);
 }
 
+// A name written from its kept text sets the pixels the canvas's own text writing sets,
+// with every boundary pixel put back: inside the picture, across its edges, off it, in
+// two sizes, on a box of a boundary colour and in ink of a boundary colour.
+TEST(Names, KeptNamesWriteTheCanvasTextWithTheBordersPutBack)
+{
+    const DisplayState d;
+    Canvas mesh(160, 90, d.BackColor);
+    mesh.setBrush(kPaint);
+    mesh.fillRect(20, 10, 120, 70);
+    for (int x = 5; x < 160; x += 9) {
+        mesh.setPen(x % 2 ? d.TownColor : d.CoastColor);
+        mesh.moveTo(x, 0);
+        mesh.lineTo(x + 30, 90);
+    }
+    mesh.setPen(prefBorderColor(d));
+    mesh.moveTo(0, 40);
+    mesh.lineTo(160, 44);
+    const std::vector<uint32_t> borders = {toPixel(d.CoastColor), toPixel(prefBorderColor(d)),
+                                           toPixel(wardBorderColor(d)), toPixel(townBorderColor(d)),
+                                           toPixel(oldBorderColor(d))};
+    const struct {
+        int x, y, size;
+        Color back, ink;
+    } cases[] = {
+        {30, 20, 8, kPaint, d.TownFontColor},      {-9, 30, 8, kPaint, d.TownFontColor},
+        {140, 60, 8, d.BackColor, d.TownFontColor}, {40, -5, 8, kPaint, d.TownFontColor},
+        {50, 82, 20, kPaint, d.TownFontColor},     {-300, 20, 8, kPaint, d.TownFontColor},
+        {35, 30, 8, d.TownColor, d.TownFontColor}, {35, 30, 20, kPaint, d.CoastColor},
+    };
+    for (const auto& k : cases) {
+        for (int pass = 0; pass < 2; ++pass) { // laid out, then kept
+            Canvas expected = mesh;
+            expected.setFont(k.size, k.ink);
+            expected.setBrush(k.back);
+            const QImage before = expected.image().copy();
+            expected.textOut(k.x, k.y, "長い名前の町 Ag");
+            for (int y = 0; y < before.height(); ++y)
+                for (int x = 0; x < before.width(); ++x)
+                    if (std::find(borders.begin(), borders.end(), before.pixel(x, y) | 0xFF000000u) != borders.end())
+                        expected.setPixel(x, y, fromPixel(before.pixel(x, y)));
+
+            Canvas written = mesh;
+            written.setFont(k.size, k.ink);
+            writeNameKeepingBorders(written, d, k.x, k.y, "長い名前の町 Ag", k.back);
+            EXPECT_EQ(written.image(), expected.image()) << k.x << "," << k.y << " size " << k.size;
+        }
+    }
+}
+
 TEST(Names, InstalledLayersDrawThroughTheMap)
 {
     Fixture f;
