@@ -148,11 +148,6 @@ void NameWriter::writeUnkept(int x1, int y1, int x2, int y2, int x, int y, std::
         reinterpret_cast<uint32_t*>(img.scanLine(k.y))[k.x] = k.p;
 }
 
-void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std::string_view text, Color back)
-{
-    NameWriter(c, d).write(x, y, text, back);
-}
-
 void DrawMunicipalityNames(Canvas& c, const MapStore& store, const ViewState& v, const DisplayState& d,
                            const MainSwitches& sw)
 {

@@ -52,9 +52,6 @@ private:
     int borderCount_ = 0;
 };
 
-// One name (a NameWriter for a single text).
-void writeNameKeepingBorders(Canvas& c, const DisplayState& d, int x, int y, std::string_view text, Color back);
-
 // The three layers, in the order the map calls them. Each returns at once when
 // 市区町村名 is unchecked. The names are written in the font size in effect for the
 // image side (DisplayState::townFontPixels).

@@ -314,7 +314,7 @@ TEST(Names, KeptNamesWriteTheCanvasTextWithTheBordersPutBack)
 
             Canvas written = mesh;
             written.setFont(k.size, k.ink);
-            writeNameKeepingBorders(written, d, k.x, k.y, "長い名前の町 Ag", k.back);
+            NameWriter(written, d).write(k.x, k.y, "長い名前の町 Ag", k.back);
             EXPECT_EQ(written.image(), expected.image()) << k.x << "," << k.y << " size " << k.size;
         }
     }
