@@ -40,8 +40,8 @@ private:
     bool isBorder(uint32_t p) const
     {
         return borderCount_ > 0
-               && ((p == borders_[0]) | (p == borders_[1]) | (p == borders_[2]) | (p == borders_[3])
-                   | (p == borders_[4]));
+               && (int(p == borders_[0]) | int(p == borders_[1]) | int(p == borders_[2]) | int(p == borders_[3])
+                   | int(p == borders_[4])) != 0;
     }
     // Pixels [a, b) of a row set to px, but those of [keepFrom, keepTo) of a boundary colour.
     void span(uint32_t* row, int a, int b, uint32_t px, int keepFrom, int keepTo) const;

@@ -300,8 +300,9 @@ TEST(CanvasText, KeptTextsWriteThePaintersPixelsAcrossTheEdges)
         p.drawText(at.x, at.y + QFontMetrics(font).ascent(), QStringLiteral("鎌倉市 Ag"));
         p.end();
         EXPECT_EQ(c.image(), painted) << at.x << "," << at.y;
-        if (at.x == 10)
+        if (at.x == 10) {
             EXPECT_EQ(colorsIn(c), (std::set<Color>{kGreen, kBlue})); // the text is there
+        }
     }
 }
 

@@ -31,7 +31,7 @@ std::string mapText(std::initializer_list<NameLine> names, int cx, int cy)
     std::string t;
     for (const NameLine& n : names)
         t += std::string(n.tag) + "," + std::to_string(n.x) + "," + std::to_string(n.y) + "," + n.name + "\n";
-    char buf[128];
+    char buf[256];
     std::snprintf(buf, sizeof buf, "C,1,5\n%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\nZ\n", cx - 3000, cy - 3000, cx + 3000,
                   cy - 3000, cx + 3000, cy + 3000, cx - 3000, cy + 3000, cx - 3000, cy - 3000);
     return t + buf;
