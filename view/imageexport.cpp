@@ -1,3 +1,4 @@
+#include "common/sidethread.h"
 #include "view/imageexport.h"
 
 #include "common/largebuffer.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -148,16 +150,16 @@ enum class Indexing { Done, TooManyColours, Stopped, NoMemory };
 template <typename First, typename Second>
 void inParallel(First first, Second second)
 {
-    std::thread other;
+    std::optional<SideThread> other;
     try {
-        other = std::thread(second);
+        other.emplace(second);
     } catch (const std::system_error&) {
         first();
         second();
         return;
     }
     first();
-    other.join();
+    other->join();
 }
 
 // From this many bytes of rows the two halves of a picture are packed and deflated at
@@ -229,20 +231,42 @@ inline void packRun(unsigned char* row, int x, int end, unsigned e, int depth)
 Indexing indexPicture(const QImage& rgb32, const EncodeOptions& encode, IndexedPicture& out)
 {
     const int w = rgb32.width(), h = rgb32.height();
-    uint32_t last = 0;
-    bool any = false;
-    for (int y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(rgb32.constScanLine(y));
-        for (int x = 0; x < w; x = runEnd(in, x, w, last)) {
-            if (any && in[x] == last)
-                continue;
-            any = true;
-            last = in[x];
-            const uint32_t rgb = last & 0xFFFFFFu;
-            if (out.palette.find(rgb) < 0 && !out.palette.add(rgb, 256))
-                return Indexing::TooManyColours;
+    // The colours of rows from .. to in the order they first appear; false past 256.
+    const auto scan = [&](ColourIndex& palette, int from, int to) {
+        uint32_t last = 0;
+        bool any = false;
+        for (int y = from; y < to; ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(rgb32.constScanLine(y));
+            for (int x = 0; x < w; x = runEnd(in, x, w, last)) {
+                if (any && in[x] == last)
+                    continue;
+                any = true;
+                last = in[x];
+                const uint32_t rgb = last & 0xFFFFFFu;
+                if (palette.find(rgb) < 0 && !palette.add(rgb, 256))
+                    return false;
+            }
         }
+        return true;
+    };
+    // A large picture is scanned in two halves at once: the lower half's colours follow
+    // the upper half's, in the order a scan of the whole picture meets them.
+    bool fits = true;
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) >= kHalvesFrom) {
+        auto lower = std::make_unique<ColourIndex>();
+        bool lowerFits = true;
+        inParallel([&] { fits = scan(out.palette, 0, h / 2); }, [&] { lowerFits = scan(*lower, h / 2, h); });
+        fits = fits && lowerFits;
+        for (size_t i = 0; fits && i < lower->colours.size(); ++i) {
+            const uint32_t rgb = lower->colours[i];
+            if (out.palette.find(rgb) < 0 && !out.palette.add(rgb, 256))
+                fits = false;
+        }
+    } else {
+        fits = scan(out.palette, 0, h);
     }
+    if (!fits)
+        return Indexing::TooManyColours;
     const size_t n = out.palette.colours.size();
     out.depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     out.rowBytes = (static_cast<size_t>(w) * out.depth + 7) / 8;
@@ -438,9 +462,15 @@ std::string deflateHalves(const unsigned char* data, size_t size, int level)
 {
     const size_t half = size / 2;
     std::string first, second;
-    inParallel([&] { first = libdeflateBytes(data, half, level, false); },
-               [&] { second = libdeflateBytes(data + half, size - half, level, false); });
-    if (first.empty() || second.empty() || !continueAfter(first))
+    bool joinable = false;
+    // The first half is made ready to go on while the second is still being deflated.
+    inParallel(
+        [&] {
+            first = libdeflateBytes(data, half, level, false);
+            joinable = !first.empty() && continueAfter(first);
+        },
+        [&] { second = libdeflateBytes(data + half, size - half, level, false); });
+    if (!joinable || second.empty())
         return {};
     std::string out;
     try {

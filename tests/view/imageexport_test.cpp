@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -506,6 +508,73 @@ TEST(ImageExport, LargePicturesDeflatedInTwoHalvesAreOneStream)
         EXPECT_EQ(h.filters.back(), 0);
         EXPECT_EQ(decodeBytes(*png), picture.image());
         EXPECT_EQ(encodePng(picture.image(), unfiltered), png);
+    }
+}
+
+namespace {
+
+// The palette of a PNG file, in its order.
+std::vector<QRgb> pngPalette(const std::string& bytes)
+{
+    std::vector<QRgb> colours;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        const uint32_t len = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (bytes.compare(at + 4, 4, "PLTE") == 0)
+            for (uint32_t i = 0; i + 2 < len; i += 3)
+                colours.push_back(qRgb(static_cast<int>(byte(at + 8 + i)), static_cast<int>(byte(at + 9 + i)),
+                                       static_cast<int>(byte(at + 10 + i))));
+        at += 12 + len;
+    }
+    return colours;
+}
+
+} // namespace
+
+TEST(ImageExport, LargePicturesAreScannedForColoursInTwoHalvesInTheOrderOfOneScan)
+{
+    // A large picture's colours are gathered from its two halves at once. The palette
+    // lists them as one scan from the top meets them, the lower half's new colours after
+    // the upper half's; more than 256 colours in all is truecolour, though each half has
+    // fewer.
+    struct Case {
+        int upper, lower; // colours of the upper half, new colours of the lower half
+        int colourType;
+    };
+    for (const Case& c : {Case{150, 100, PNG_COLOR_TYPE_PALETTE}, Case{3, 200, PNG_COLOR_TYPE_PALETTE},
+                          Case{200, 100, PNG_COLOR_TYPE_RGB}}) {
+        SCOPED_TRACE(c.upper);
+        const int w = 1000, h = 800;
+        QImage picture(w, h, QImage::Format_RGB32);
+        std::vector<QRgb> expected;
+        const auto colour = [](int i) { return qRgb(i & 0xFF, (i * 7) & 0xFF, 40 + (i >> 8)); };
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                // The upper half cycles through its colours backwards; the lower half
+                // through its new ones, then the later half of the upper half's.
+                const int k = (y * w + x) / 40;
+                if (y < h / 2) {
+                    row[x] = colour(c.upper - 1 - k % c.upper);
+                } else {
+                    const int i = k % (c.lower + c.upper - c.upper / 2);
+                    row[x] = colour(i < c.lower ? c.upper + i : c.upper / 2 + (i - c.lower));
+                }
+            }
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = picture.pixel(x, y) & 0xFFFFFF;
+                if (std::find(expected.begin(), expected.end(), p | 0xFF000000u) == expected.end())
+                    expected.push_back(p | 0xFF000000u);
+            }
+        const std::optional<std::string> png = encodePng(picture);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(readPngHeader(*png).colourType, c.colourType);
+        if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+            EXPECT_EQ(pngPalette(*png), expected);
+        }
+        EXPECT_EQ(decodeBytes(*png), picture);
     }
 }
 
