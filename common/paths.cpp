@@ -88,11 +88,13 @@ QString resolveParts(const QString& base, const QStringList& parts)
     for (const QString& part : parts) {
         QString next = current + QLatin1Char('/') + part;
         if (exists && !QFileInfo::exists(next)) {
+            // An entry found has just been seen to exist.
             const QString entry = matchingEntry(current, part);
-            if (!entry.isEmpty())
+            if (entry.isEmpty())
+                exists = false;
+            else
                 next = current + QLatin1Char('/') + entry;
         }
-        exists = exists && QFileInfo::exists(next);
         current = next;
     }
     return current;

@@ -48,6 +48,8 @@ std::string officeLocationFilePath(int area)
 MapLoader::MapLoader(MapStore& target, const LoadOptions& opt, MessageSink& sink) : s_(target), opt_(opt), sink_(sink)
 {
     s_.clearMapData();
+    for (LineTable& t : s_.lines)
+        t.reserveCapacity();
     xy_.resize(2 * kMaxRecordPoints);
 }
 
@@ -354,7 +356,8 @@ MapFiles readMapFiles(const std::vector<int>& areas, const LoadOptions& opt, Mes
     }
     loader.finish();
     fresh.selectedAreas = areas;
-    fresh.municipalityCodes = readMunicipalityCodeList(sink);
+    if (opt.municipalityCodes)
+        fresh.municipalityCodes = readMunicipalityCodeList(sink);
     files.ok = true;
     return files;
 }

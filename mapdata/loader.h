@@ -24,6 +24,7 @@ namespace oboro {
 struct LoadOptions {
     bool hokkaidoSubprefBorders = true; // menu 北海道支庁界表示
     bool preMergerBorders = false;      // main window box 旧 (pre-merger borders), for area 18
+    bool municipalityCodes = true;      // the municipality code list, for the data and search paints
 };
 
 // What the caller shows when loadMapFiles returns false (exclamation icon); the previous

@@ -1,28 +1,46 @@
 #include "mapdata/rawtext.h"
 
+#include <bit>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace oboro {
 
 std::optional<std::string> readWholeFile(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    // Read at once into a string of the file's size; a file that grows meanwhile is read
+    // on to its end.
+    struct stat st {};
     std::string bytes;
-    char buf[1 << 16];
-    bool failed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    else
+        bytes.resize(size_t(1) << 16);
+    size_t used = 0;
     for (;;) {
-        const size_t got = std::fread(buf, 1, sizeof buf, f);
-        bytes.append(buf, got);
-        if (got < sizeof buf) {
-            failed = std::ferror(f) != 0;
-            break;
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
         }
+        if (got == 0)
+            break;
+        used += static_cast<size_t>(got);
     }
-    std::fclose(f);
-    if (failed)
-        return std::nullopt;
+    ::close(fd);
+    bytes.resize(used);
     return bytes;
 }
 
@@ -30,6 +48,31 @@ namespace {
 inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The value of the decimal digits at p, up to eight of them read at once where eight
+// bytes of the line are left, and p moved past them; 0 and p unmoved otherwise (the
+// caller reads on digit by digit either way).
+inline uint64_t leadingDigits(const char*& p, const char* end)
+{
+    if (end - p < 8)
+        return 0;
+    uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    // Digits become 0..9; a byte that is no digit gets its top bit set.
+    const uint64_t x = chunk ^ 0x3030303030303030ULL;
+    const uint64_t notDigit = (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+    const int count = notDigit ? std::countr_zero(notDigit) >> 3 : 8; // the first byte is the lowest
+    if (count == 0)
+        return 0;
+    // The digits moved to the top bytes, zeros before them, then combined in pairs,
+    // fours and eights.
+    uint64_t v = x << (8 * (8 - count));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    p += count;
+    return v;
 }
 } // namespace
 
@@ -102,7 +145,7 @@ PointLineStatus parsePointLine(std::string_view line, int pairs, int32_t* out)
             ++p;
         }
         const char* digits = p;
-        uint64_t v = 0;
+        uint64_t v = leadingDigits(p, end);
         while (p < end) {
             const unsigned d = static_cast<unsigned char>(*p) - '0';
             if (d > 9)

@@ -58,6 +58,9 @@ public:
 
     // Empties the table: just the end marker.
     void clear();
+    // Room for the table's whole capacity, taken before it is filled: the words are
+    // not moved as the table grows (memory not written to is not used).
+    void reserveCapacity() { words_.reserve(static_cast<size_t>(capacity_) + 1); }
     // Appends a record of n points (xy holds 2n words) when its 2n + 1 words fit the
     // capacity; returns false (nothing stored) otherwise.
     bool append(const int32_t* xy, int n);
