@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -302,16 +303,18 @@ RenderArguments parseRenderArguments(const QStringList& args)
     return result;
 }
 
-int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw)
+PreparedRender prepareRenderCommand(const QStringList& args, MessageSink& sink)
 {
+    PreparedRender result;
     const RenderArguments parsed = parseRenderArguments(args);
     if (parsed.help) {
         sink.show(renderUsage(), "render");
-        return kRenderOk;
+        return result;
     }
     if (!parsed.options) {
         sink.show(parsed.error + "\n" + kRenderHelpHint, "引数エラー", MessageIcon::Exclamation);
-        return kRenderBadArguments;
+        result.status = kRenderBadArguments;
+        return result;
     }
     RenderOptions options = *parsed.options;
     // The output is named relative to where the command was started, whatever --folder says.
@@ -328,22 +331,28 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
     const QString folder = options.folder.isEmpty() ? QDir::currentPath() : options.folder;
     if (!QFileInfo(folder).isDir()) {
         sink.show("フォルダがありません: " + str(QDir::toNativeSeparators(folder)), "引数エラー", MessageIcon::Exclamation);
-        return kRenderBadArguments;
+        result.status = kRenderBadArguments;
+        return result;
     }
     options.folder = QFileInfo(folder).absoluteFilePath();
-    setProgramFolder(options.folder);
     // An older edition is read from its own year folder; the map data folder is left as it is.
     const QString edition = options.edition ? QStringLiteral("%1mapdata").arg(options.edition) : QString();
     if (!edition.isEmpty() && !QFileInfo(resolvePath(options.folder, ("mapdata/" + edition).toStdString())).isDir()) {
         sink.show("行政区界データの " + std::to_string(options.edition) + "年版がありません: " +
                       str(QDir::toNativeSeparators(resolvePath(options.folder, ("mapdata/" + edition).toStdString()))),
                   "引数エラー", MessageIcon::Exclamation);
-        return kRenderBadArguments;
+        result.status = kRenderBadArguments;
+        return result;
     }
-    const QString editionBefore = mapDataEdition();
+    setProgramFolder(options.folder);
     setMapDataEdition(edition);
+    result.options = std::move(options);
+    return result;
+}
+
+int drawAndWriteRender(const RenderOptions& options, MessageSink& sink, const RenderDrawer& draw)
+{
     const std::optional<QImage> picture = draw ? draw(options, sink) : std::nullopt;
-    setMapDataEdition(editionBefore);
     if (!picture || picture->isNull())
         return kRenderNoData;
     EncodeOptions encode;
@@ -353,8 +362,39 @@ int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDra
     return kRenderOk;
 }
 
+int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw)
+{
+    // The edition is the command's while it runs, then given back.
+    const QString editionBefore = mapDataEdition();
+    const PreparedRender prepared = prepareRenderCommand(args, sink);
+    const int status = prepared.options ? drawAndWriteRender(*prepared.options, sink, draw) : prepared.status;
+    setMapDataEdition(editionBefore);
+    return status;
+}
+
 int renderCommandMain(int argc, char** argv, const QStringList& args)
 {
+    FunctionSink sink([](const Message& m) {
+        if (m.icon == MessageIcon::None)
+            std::fprintf(stdout, "%s\n", m.text.c_str());
+        else
+            for (const QString& line : QString::fromStdString(m.text).split(QLatin1Char('\n')))
+                std::fprintf(stderr, "oboro render: %s\n", line.toLocal8Bit().constData());
+    });
+    // The application would set the locale on its own while the map files are already
+    // being read: it is set before any second thread exists.
+    std::setlocale(LC_ALL, "");
+    const PreparedRender prepared = prepareRenderCommand(args, sink);
+    if (!prepared.options) {
+        std::fflush(stdout);
+        return prepared.status;
+    }
+    // The map files are read while the application, its fonts and the name lists start.
+    // The workspace is never taken down: the process ends as soon as the picture is
+    // written and every message told.
+    auto* workspace = new RenderWorkspace;
+    workspace->startReading(*prepared.options);
+
     // No display is needed: text drawing only wants a GUI application. The minimal
     // platform with the system's fonts draws the same pictures as the offscreen one and
     // starts in half its time (no screens, no GL probing).
@@ -368,16 +408,11 @@ int renderCommandMain(int argc, char** argv, const QStringList& args)
     });
     QGuiApplication app(argc, argv);
     Canvas::installFontSubstitutions();
-    FunctionSink sink([](const Message& m) {
-        if (m.icon == MessageIcon::None)
-            std::fprintf(stdout, "%s\n", m.text.c_str());
-        else
-            for (const QString& line : QString::fromStdString(m.text).split(QLatin1Char('\n')))
-                std::fprintf(stderr, "oboro render: %s\n", line.toLocal8Bit().constData());
+    const int status = drawAndWriteRender(*prepared.options, sink, [workspace](const RenderOptions& o, MessageSink& s) {
+        return drawRenderPictureIn(o, s, *workspace);
     });
-    const int status = runRenderCommand(args, sink);
     // The picture has been written and every message told: the process ends here rather
-    // than taking the application and its font caches down piece by piece.
+    // than taking the session, the application and its font caches down piece by piece.
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

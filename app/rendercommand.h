@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,12 +108,46 @@ std::string renderUsage();
 // through sink and returns nothing.
 using RenderDrawer = std::function<std::optional<QImage>(const RenderOptions&, MessageSink&)>;
 
+class MapPreload;
+class MapSession;
+
+// What the command's drawing works with: the map files of the areas, read on a thread of
+// their own from as early as the command knows them, and the session that draws. The
+// members go in reverse order: the session reads through the preload.
+struct RenderWorkspace {
+    RenderWorkspace();
+    ~RenderWorkspace();
+    RenderWorkspace(const RenderWorkspace&) = delete;
+    RenderWorkspace& operator=(const RenderWorkspace&) = delete;
+
+    // Starts reading the map files of options.areas (nothing for a work file, which
+    // names its own areas). The program folder and the edition must be set.
+    void startReading(const RenderOptions& options);
+
+    std::unique_ptr<MapPreload> preload;
+    std::unique_ptr<MapSession> session;
+};
+
 // The drawing of the map for the command: loads the areas from the program folder and
 // draws them as the main window would with the default settings.
 std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSink& sink);
+// The same drawing in a workspace the caller keeps (and may have started reading in).
+std::optional<QImage> drawRenderPictureIn(const RenderOptions& options, MessageSink& sink, RenderWorkspace& workspace);
 
 // Runs the command on the arguments after "render"; returns the exit status.
 int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw = drawRenderPicture);
+
+// The command's two halves, as runRenderCommand runs them one after the other.
+// The first parses the arguments, makes the paths absolute, checks the folder and the
+// edition and sets them as the program's. It returns the options to draw, or the exit
+// status to end with (kRenderOk after --help).
+struct PreparedRender {
+    std::optional<RenderOptions> options;
+    int status = kRenderOk;
+};
+PreparedRender prepareRenderCommand(const QStringList& args, MessageSink& sink);
+// The second draws the picture and writes it; returns the exit status.
+int drawAndWriteRender(const RenderOptions& options, MessageSink& sink, const RenderDrawer& draw);
 
 // Entry from main() with the command's arguments (every argument but "render"). Sets up
 // a window-free application, prints the messages to standard error, each line with the

@@ -15,19 +15,46 @@
 
 namespace oboro {
 
+namespace {
+
+// The municipality code list is read only for a paint that may go by it.
+bool codeListWanted(const RenderOptions& options)
+{
+    return !options.dataFile.isEmpty() || !options.paintFile.isEmpty() || !options.workFile.isEmpty();
+}
+
+} // namespace
+
+RenderWorkspace::RenderWorkspace() = default;
+RenderWorkspace::~RenderWorkspace() = default;
+
+void RenderWorkspace::startReading(const RenderOptions& options)
+{
+    if (preload || !options.workFile.isEmpty())
+        return;
+    // The areas as the session reads them with its start-up switches.
+    preload = std::make_unique<MapPreload>(options.areas,
+                                           LoadOptions{MainSwitches{}.hokkaidoBorders, false, codeListWanted(options)});
+}
+
+std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSink& sink)
+{
+    RenderWorkspace workspace;
+    return drawRenderPictureIn(options, sink, workspace);
+}
+
 // The map drawing of the render command: a session of the map as the window holds it at
 // start-up, the areas selected as 決定 selects them, the switches of the options set, and
 // the picture drawn as a saved or printed one.
-std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSink& sink)
+std::optional<QImage> drawRenderPictureIn(const RenderOptions& options, MessageSink& sink, RenderWorkspace& workspace)
 {
-    std::optional<MapPreload> preload; // outlives the session, which reads through it
-    MapSession session(sink);
-    // The map files of the areas start loading now, while the name lists, the credit and
-    // the fonts are read here.
-    if (options.workFile.isEmpty()) {
-        preload.emplace(options.areas, LoadOptions{session.switches().hokkaidoBorders, false});
-        session.setMapReader(preload->reader(session.mapReader()));
-    }
+    // The map files of the areas load on a second thread (if they have not started
+    // already) while the name lists, the credit and the fonts are read here.
+    workspace.startReading(options);
+    workspace.session = std::make_unique<MapSession>(sink);
+    MapSession& session = *workspace.session;
+    if (workspace.preload)
+        session.setMapReader(workspace.preload->reader(session.mapReader()));
     // The two name lists the window reads at start-up.
     session.readNameLists();
     session.setCredit(readDataSource(options.folder).credit);
@@ -37,6 +64,7 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
     // Only the picture written is drawn, once, at its size, and only what it shows is read.
     session.setCachedPictureDrawn(false);
     session.setReadAhead(false);
+    session.setCodeListRead(codeListWanted(options));
     session.setWgs(!options.tokyoDatum);
     session.setReduction(options.reduce);
     // A work file: its map, drawn as the window shows it after reading the file.

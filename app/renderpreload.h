@@ -4,10 +4,11 @@
 // takes them when it asks for those areas with those options (the messages of the read
 // told then, on the command's thread, as a read of its own would tell them); any other
 // read is left to the reader the session had.
+#include "common/sidethread.h"
 #include "mapdata/loader.h"
 #include "session/mapsession.h"
 
-#include <thread>
+#include <memory>
 #include <vector>
 
 namespace oboro {
@@ -31,7 +32,7 @@ private:
     LoadOptions opt_;
     CollectingSink messages_;
     MapFiles files_;
-    std::thread thread_;
+    std::unique_ptr<SideThread> thread_;
     bool taken_ = false;
     bool thrown_ = false;
 };

@@ -188,7 +188,7 @@ void MapSession::prepareNewSelection()
 
 bool MapSession::loadInto(const std::vector<int>& areas)
 {
-    return loadInto(areas, LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders});
+    return loadInto(areas, LoadOptions{switches_.hokkaidoBorders, switches_.preMergerBorders, codeListRead_});
 }
 
 bool MapSession::loadInto(const std::vector<int>& areas, const LoadOptions& opt)

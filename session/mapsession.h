@@ -70,6 +70,9 @@ public:
     // drawing) and the search index. Off (the headless command): each waits until it is
     // asked for.
     void setReadAhead(bool on);
+    // On (the default): a map load reads the municipality code list the data paint and
+    // the search paint go by. A headless drawing that paints neither leaves it unread.
+    void setCodeListRead(bool on) { codeListRead_ = on; }
     // The please-wait window while many areas are drawn (none by default).
     void setPleaseWait(Notice show, std::function<void()> hide);
     // At start-up: the designated-city and duplicate-name lists of the map data folder.
@@ -259,6 +262,7 @@ private:
     bool redrawPending_ = false; // a drawing was asked for while one ran
     bool cachedPictureDrawn_ = true;
     bool readAhead_ = true;
+    bool codeListRead_ = true;
 };
 
 } // namespace oboro

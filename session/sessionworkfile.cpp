@@ -124,7 +124,7 @@ bool MapSession::loadWorkFile(const std::string& path)
         paint_.stopForNewSelection();
     const WorkFile& f = *read.file;
     // The saved areas, read apart: a missing map file keeps the open map as it is.
-    const LoadOptions opt{switches_.hokkaidoBorders, f.on(WorkSwitch::PreMergerBorders)};
+    const LoadOptions opt{switches_.hokkaidoBorders, f.on(WorkSwitch::PreMergerBorders), codeListRead_};
     MapStore next;
     next.selectedAreas = f.areas;
     next.dataDate = store_.dataDate;

@@ -1,5 +1,7 @@
 #include "app/rendercommand.h"
 
+#include "session/mapsession.h"
+
 #include "common/paths.h"
 #include "support/testsupport.h"
 
@@ -305,4 +307,40 @@ TEST(RenderCommand, DrawsTheBundledMapDataWithItsCredit)
     ASSERT_EQ(runRenderCommand(QStringList{"--areas", "13,14", "--size", "1200", "--folder", bare.path(), "--out", bareOut}, sink),
               kRenderOk);
     EXPECT_EQ(creditInk(QImageReader(bareOut).read().convertToFormat(QImage::Format_RGB32)), 0);
+}
+
+TEST(RenderCommand, MapFilesReadAheadDrawTheSamePicture)
+{
+    // The command starts reading the map files as soon as it knows the areas, before
+    // the application exists; the picture is the one a drawing that reads them itself
+    // draws, and the code list is read only for a paint.
+    ProgramFolderGuard guard;
+    const QString editionBefore = mapDataEdition();
+    CollectingSink sink;
+    const PreparedRender prepared = prepareRenderCommand(
+        split("--areas 13,14 --size 1200 --out m.png --folder") << test::bundledDataDir(), sink);
+    ASSERT_TRUE(prepared.options) << prepared.status;
+    EXPECT_EQ(programFolder(), QFileInfo(test::bundledDataDir()).absoluteFilePath());
+    RenderWorkspace ahead;
+    ahead.startReading(*prepared.options);
+    const std::optional<QImage> early = drawRenderPictureIn(*prepared.options, sink, ahead);
+    const std::optional<QImage> late = drawRenderPicture(*prepared.options, sink);
+    ASSERT_TRUE(early && late);
+    EXPECT_EQ(early->size(), QSize(1200, 1200));
+    EXPECT_EQ(*early, *late);
+    ASSERT_TRUE(ahead.session);
+    EXPECT_TRUE(ahead.session->store().municipalityCodes.empty());
+    EXPECT_TRUE(sink.messages.empty()) << sink.messages[0].text;
+    setMapDataEdition(editionBefore);
+
+    // Help and refused arguments end before any reading.
+    CollectingSink helpSink;
+    const PreparedRender help = prepareRenderCommand(split("--help"), helpSink);
+    EXPECT_FALSE(help.options);
+    EXPECT_EQ(help.status, kRenderOk);
+    ASSERT_EQ(helpSink.messages.size(), 1u);
+    CollectingSink badSink;
+    const PreparedRender bad = prepareRenderCommand(split("--areas 99 --out m.png"), badSink);
+    EXPECT_FALSE(bad.options);
+    EXPECT_EQ(bad.status, kRenderBadArguments);
 }

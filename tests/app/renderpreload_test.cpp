@@ -82,3 +82,30 @@ TEST(MapPreload, AMissingMapFileIsToldWhenTheSessionAsks)
     EXPECT_EQ(target.selectedAreas, std::vector<int>{5}); // untouched
     setProgramFolder(saved);
 }
+
+TEST(MapPreload, TheCodeListIsReadOnlyWhenAsked)
+{
+    // The command reads the municipality code list only for a paint that goes by it; a
+    // read without it is not the session's read with it.
+    const QString saved = programFolder();
+    setProgramFolder(test::bundledDataDir());
+    for (const bool codes : {false, true}) {
+        SCOPED_TRACE(codes);
+        CountingReader otherwise;
+        CollectingSink sink;
+        MapStore target;
+        {
+            MapPreload preload({13}, LoadOptions{true, false, codes});
+            const MapSession::MapReader read = preload.reader(otherwise.reader());
+            ASSERT_TRUE(read(target, {13}, LoadOptions{true, false, codes}, sink));
+            EXPECT_EQ(otherwise.calls, 0);
+            MapStore other;
+            ASSERT_TRUE(read(other, {13}, LoadOptions{true, false, !codes}, sink));
+            EXPECT_EQ(otherwise.calls, 1);
+            EXPECT_EQ(other.municipalityCodes.empty(), codes);
+        }
+        EXPECT_EQ(target.municipalityCodes.empty(), !codes);
+        EXPECT_GT(target.line(LineKind::Town).wordCount(), 0);
+    }
+    setProgramFolder(saved);
+}
