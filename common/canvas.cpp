@@ -704,11 +704,13 @@ const QFontMetrics& Canvas::metrics() const
     return *metrics_;
 }
 
-QFont Canvas::makeFont() const
+QFont Canvas::makeFont() const { return makeFont(FontChoice{fontSize_, fontFamily_, fontBold_}); }
+
+QFont Canvas::makeFont(const FontChoice& choice)
 {
-    QFont f(fontFamily_.isEmpty() ? mapFontFamily() : fontFamily_);
-    f.setPixelSize(std::max(1, fontPixels(std::clamp(fontSize_, 1, 500))));
-    f.setBold(fontBold_);
+    QFont f(choice.family.isEmpty() ? mapFontFamily() : choice.family);
+    f.setPixelSize(std::max(1, fontPixels(std::clamp(choice.size, 1, 500))));
+    f.setBold(choice.bold);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
@@ -777,16 +779,20 @@ struct Canvas::StampTable {
     std::unordered_map<std::string, TextStamp, TextHash, std::equal_to<>> texts;
 };
 
+Canvas::StampTable& Canvas::stampTableOf(const QFont& font)
+{
+    // One table per font for the whole program; a font's table lives as long as it.
+    static std::unordered_map<QString, std::unique_ptr<StampTable>> fonts;
+    std::unique_ptr<StampTable>& t = fonts[font.key()];
+    if (!t)
+        t = std::make_unique<StampTable>();
+    return *t;
+}
+
 const Canvas::TextStamp& Canvas::textStamp(std::string_view utf8) const
 {
-    if (!stamps_) {
-        // One table per font for the whole program; a font's table lives as long as it.
-        static std::unordered_map<QString, std::unique_ptr<StampTable>> fonts;
-        std::unique_ptr<StampTable>& t = fonts[font().key()];
-        if (!t)
-            t = std::make_unique<StampTable>();
-        stamps_ = t.get();
-    }
+    if (!stamps_)
+        stamps_ = &stampTableOf(font());
     auto& texts = stamps_->texts;
     if (auto it = texts.find(utf8); it != texts.end())
         return it->second;
@@ -796,12 +802,38 @@ const Canvas::TextStamp& Canvas::textStamp(std::string_view utf8) const
     return texts.emplace(std::string(utf8), makeTextStamp(text, font(), metrics())).first->second;
 }
 
+std::vector<Canvas::TextStamp> Canvas::layOutTexts(const FontChoice& choice, const std::vector<std::string>& texts)
+{
+    const QFont font = makeFont(choice);
+    const QFontMetrics fm(font);
+    std::vector<TextStamp> stamps;
+    stamps.reserve(texts.size());
+    for (const std::string& t : texts)
+        stamps.push_back(makeTextStamp(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())), font, fm));
+    return stamps;
+}
+
+bool Canvas::keepsText(const FontChoice& choice, std::string_view utf8)
+{
+    return stampTableOf(makeFont(choice)).texts.contains(utf8);
+}
+
+void Canvas::keepTexts(const FontChoice& choice, const std::vector<std::string>& texts, std::vector<TextStamp> stamps)
+{
+    if (stamps.size() != texts.size())
+        return;
+    auto& kept = stampTableOf(makeFont(choice)).texts;
+    if (kept.size() + texts.size() > 100000)
+        return; // textStamp makes them again when asked
+    for (size_t i = 0; i < texts.size(); ++i)
+        kept.try_emplace(texts[i], std::move(stamps[i]));
+}
+
 void Canvas::textOut(int x, int y, std::string_view utf8)
 {
     if (image_.isNull())
         return;
     const TextStamp& stamp = textStamp(utf8);
-    const QFontMetrics& fm = metrics();
     if (brush.style != BrushStyle::Clear) {
         const Brush saved = brush;
         brush.style = BrushStyle::Solid;
@@ -826,6 +858,7 @@ void Canvas::textOut(int x, int y, std::string_view utf8)
     }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const QFont& font = this->font();
+    const QFontMetrics& fm = metrics();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);

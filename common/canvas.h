@@ -177,6 +177,20 @@ public:
     };
     const TextStamp& textStamp(std::string_view utf8) const;
 
+    // A font as setFont chooses it.
+    struct FontChoice {
+        int size = 10;
+        QString family; // empty: the map font
+        bool bold = false;
+    };
+    // Texts laid out as textStamp lays them out, with a font of the calling thread's own:
+    // safe on any thread, for texts laid out ahead while the map's lines are drawn.
+    static std::vector<TextStamp> layOutTexts(const FontChoice& font, const std::vector<std::string>& texts);
+    // Whether textStamp keeps a text of that font.
+    static bool keepsText(const FontChoice& font, std::string_view utf8);
+    // Keeps texts laid out ahead (stamps[i] for texts[i]); textStamp then finds them.
+    static void keepTexts(const FontChoice& font, const std::vector<std::string>& texts, std::vector<TextStamp> stamps);
+
     // 4-connected surface fill from (x, y) over the pixels of exactly the target colour,
     // with the current brush. Returns the number of pixels in the region (0 when the
     // start pixel is outside the picture or not of the target colour).
@@ -213,6 +227,7 @@ private:
     void thinSegment(int x0, int y0, int x1, int y1);
     void applyMask(const QImage& mask, const QRect& where, bool useBrush);
     QFont makeFont() const;
+    static QFont makeFont(const FontChoice& choice);
     // The font and metrics of the current text settings, built once per change.
     const QFont& font() const;
     const QFontMetrics& metrics() const;
@@ -235,6 +250,7 @@ private:
     mutable std::optional<QFontMetrics> metrics_;
     struct StampTable;
     mutable StampTable* stamps_ = nullptr; // the kept texts of the current font
+    static StampTable& stampTableOf(const QFont& font);
 };
 
 // The pixel size of a font size in points at 96 dots per inch (8 points are 11 pixels).

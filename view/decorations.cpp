@@ -355,17 +355,18 @@ void DrawCentreCross(const RenderContext& ctx)
 namespace {
 
 // A credit on its line (0 first) at the top left of the map.
+int creditFontSize(const ViewState& v) { return std::max(v.sizeFactor * 8 / std::max(v.reductionDivisor, 1), 8); }
+
 void drawCreditLine(const RenderContext& ctx, const std::string& text, int line)
 {
     if (text.empty())
         return;
     Canvas& c = ctx.canvas;
     const DisplayState& d = ctx.display;
-    const ViewState& v = ctx.view;
-    const int size = std::max(v.sizeFactor * 8 / std::max(v.reductionDivisor, 1), 8);
     const int at = c.detailScale().pixels(5);
-    c.setFont(size, decorationTextColor(d, kBlack));
-    const int y = at + line * (c.textHeight() + c.detailScale().pixels(2));
+    c.setFont(creditFontSize(ctx.view), decorationTextColor(d, kBlack));
+    // The line height from the kept text, which may have been laid out ahead.
+    const int y = at + line * (c.textStamp(text).height + c.detailScale().pixels(2));
     c.setBrush(FillTarget(c, d, at + 1, y + 1), BrushStyle::Solid);
     c.textOut(at, y, text);
 }
@@ -380,6 +381,16 @@ void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st)
 void DrawRailCredit(const RenderContext& ctx, const DecorationState& st)
 {
     drawCreditLine(ctx, st.railCredit, st.approvalNotice.empty() ? 0 : 1);
+}
+
+TextsAhead CreditTexts(const RenderContext& ctx, const DecorationState& st)
+{
+    TextsAhead ahead;
+    ahead.font.size = creditFontSize(ctx.view);
+    for (const std::string* text : {&st.approvalNotice, &st.railCredit})
+        if (!text->empty())
+            ahead.texts.push_back(*text);
+    return ahead;
 }
 
 void DrawCornerPrefName(const RenderContext& ctx)

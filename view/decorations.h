@@ -83,6 +83,8 @@ void DrawApprovalNotice(const RenderContext& ctx, const DecorationState& st);
 // The rail data's credit, in the same letters on the line below the map data's credit
 // (on the first line when the map data asks for none).
 void DrawRailCredit(const RenderContext& ctx, const DecorationState& st);
+// The credit lines in their font, to be laid out ahead.
+TextsAhead CreditTexts(const RenderContext& ctx, const DecorationState& st);
 // The name of the one selected area in the lower-left corner (nothing with several).
 void DrawCornerPrefName(const RenderContext& ctx);
 // The frame (地図枠) when its box is checked.

@@ -15,6 +15,7 @@ void installNameAndDecorationLayers(RenderHooks& hooks, const NameOptions& names
     hooks.cityNames = [opt](const RenderContext& c) {
         DrawDesignatedCityNames(c.canvas, c.store, c.view, c.display, c.switches, *opt);
     };
+    hooks.textsAhead = [st](const RenderContext& c) { return std::vector<TextsAhead>{CreditTexts(c, *st)}; };
     hooks.graticule = [st](const RenderContext& c) { DrawGraticule(c, *st); };
     hooks.mesh = [st](const RenderContext& c) { DrawMapMesh(c, *st); };
     hooks.prefNameCorner = [](const RenderContext& c) { DrawCornerPrefName(c); };

@@ -1,6 +1,10 @@
 #include "view/render.h"
 
 #include "view/borders.h"
+#include "common/sidethread.h"
+
+#include <optional>
+#include <system_error>
 
 namespace oboro {
 
@@ -41,6 +45,11 @@ struct Drawing {
     const MainSwitches& sw;
     const ToolSwitches& tools;
     const int areas;
+    // Texts laid out on a second thread while the lines are drawn, kept before the
+    // first layer that writes them (the thread is joined before these go).
+    std::vector<TextsAhead> ahead;
+    std::vector<std::vector<Canvas::TextStamp>> laidOut;
+    std::optional<SideThread> layingOut;
 
     void run(const Layer& layer) const
     {
@@ -61,6 +70,48 @@ struct Drawing {
 };
 
 // ---- the steps
+
+// The texts of the layers not kept yet start being laid out on a second thread.
+void layOutAhead(Drawing& w)
+{
+    if (!w.hooks.textsAhead)
+        return;
+    std::vector<TextsAhead> wanted = w.hooks.textsAhead(w.ctx);
+    bool any = false;
+    for (TextsAhead& t : wanted) {
+        std::erase_if(t.texts, [&](const std::string& s) { return Canvas::keepsText(t.font, s); });
+        any = any || !t.texts.empty();
+    }
+    if (!any)
+        return;
+    w.ahead = std::move(wanted);
+    w.laidOut.assign(w.ahead.size(), {});
+    try {
+        w.layingOut.emplace([&w] {
+            try {
+                for (size_t i = 0; i < w.ahead.size(); ++i)
+                    w.laidOut[i] = Canvas::layOutTexts(w.ahead[i].font, w.ahead[i].texts);
+            } catch (...) {
+                w.laidOut.assign(w.ahead.size(), {}); // laid out when written instead
+            }
+        });
+    } catch (const std::system_error&) {
+        w.ahead.clear(); // no second thread: laid out when written
+    }
+}
+
+// The texts laid out ahead kept, for the layers that write them.
+void keepLaidOut(Drawing& w)
+{
+    if (!w.layingOut)
+        return;
+    w.layingOut->join();
+    w.layingOut.reset();
+    for (size_t i = 0; i < w.ahead.size(); ++i)
+        Canvas::keepTexts(w.ahead[i].font, w.ahead[i].texts, std::move(w.laidOut[i]));
+    w.ahead.clear();
+    w.laidOut.clear();
+}
 
 // The picture at the image side, with the detail scale of its size.
 void fitPicture(Drawing& w)
@@ -168,6 +219,7 @@ constexpr Step stage(int k, bool (*when)(const Drawing&)) { return Step{when, nu
 
 // The drawing, in its order.
 constexpr Step kSteps[] = {
+    {withMap, layOutAhead},
     {always, fitPicture},
     {always, background},
     {withMap, beginMap},
@@ -193,6 +245,7 @@ constexpr Step kSteps[] = {
     {[](const Drawing& w) { return withMap(w) && w.d.mountainNames; }, mountains},
     {[](const Drawing& w) { return withMap(w) && w.sw.prefNameCorner && w.view.imageSide >= 300; }, prefNameCorner},
     {[](const Drawing& w) { return withMap(w) && w.sw.centreMark && !w.sw.searchPaint; }, centreMark},
+    {always, keepLaidOut},
     {[](const Drawing& w) { return withMap(w) && w.sw.approvalNotice && w.view.imageSide >= 200; }, approvalNotice},
     {[](const Drawing& w) { return withMap(w) && w.sw.graticule && !w.sw.graticuleBelow; }, graticule},
     {[](const Drawing& w) { return withMap(w) && w.d.meshNames; }, meshNames},

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace oboro {
 
@@ -34,9 +35,18 @@ using Layer = std::function<void(const RenderContext&)>;
 using DrawnLayer = std::function<bool(const RenderContext&)>;
 using Notice = std::function<void(const std::string&)>;
 
+// Texts a layer will write in one font, laid out on a second thread while the map's
+// lines are drawn (Canvas::layOutTexts).
+struct TextsAhead {
+    Canvas::FontChoice font;
+    std::vector<std::string> texts;
+};
+
 // Entry points of the layers and windows of other tools, in drawing order. A layer that
 // must remember what it drew keeps that in its own captured state.
 struct RenderHooks {
+    // The texts of the layers below to be laid out ahead (texts kept already are not).
+    std::function<std::vector<TextsAhead>(const RenderContext&)> textsAhead;
     Notice showPleaseWait;        // "地図を描いています" while drawing many areas
     std::function<void()> hidePleaseWait;
     Layer graticule;              // graticule (below or above the map)

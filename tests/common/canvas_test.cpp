@@ -1,4 +1,5 @@
 #include "common/canvas.h"
+#include "common/sidethread.h"
 
 #include <QPainter>
 
@@ -304,6 +305,41 @@ TEST(CanvasText, KeptTextsWriteThePaintersPixelsAcrossTheEdges)
             EXPECT_EQ(colorsIn(c), (std::set<Color>{kGreen, kBlue})); // the text is there
         }
     }
+}
+
+TEST(CanvasText, TextsLaidOutOnAnotherThreadAreTheOnesTheCanvasLaysOut)
+{
+    // A drawing lays out its long texts on a second thread while it draws the lines,
+    // with a font of that thread's own; they must be the texts the canvas lays out.
+    const std::vector<std::string> texts = {"「国土数値情報（行政区域データ）」（国土交通省）", "鎌倉市 Ag", "x"};
+    const Canvas::FontChoice font{13, {}, false};
+    std::vector<Canvas::TextStamp> ahead;
+    {
+        SideThread other([&] { ahead = Canvas::layOutTexts(font, texts); });
+    }
+    ASSERT_EQ(ahead.size(), texts.size());
+    Canvas c(10, 10);
+    c.setFont(font.size, kBlue);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const Canvas::TextStamp& here = c.textStamp(texts[i]);
+        EXPECT_TRUE(ahead[i].usable);
+        EXPECT_EQ(ahead[i].usable, here.usable);
+        EXPECT_EQ(ahead[i].advance, here.advance);
+        EXPECT_EQ(ahead[i].height, here.height);
+        ASSERT_EQ(ahead[i].runs.size(), here.runs.size());
+        for (size_t k = 0; k < here.runs.size(); ++k) {
+            EXPECT_EQ(ahead[i].runs[k].dy, here.runs[k].dy);
+            EXPECT_EQ(ahead[i].runs[k].x0, here.runs[k].x0);
+            EXPECT_EQ(ahead[i].runs[k].x1, here.runs[k].x1);
+        }
+    }
+    // Kept, they are found by a canvas of that font.
+    const std::string fresh = "先に並べた文字";
+    EXPECT_FALSE(Canvas::keepsText(font, fresh));
+    Canvas::keepTexts(font, {fresh}, Canvas::layOutTexts(font, {fresh}));
+    EXPECT_TRUE(Canvas::keepsText(font, fresh));
+    EXPECT_GT(c.textStamp(fresh).advance, 0);
 }
 
 TEST(CanvasPixels, ReadOutsideReportsFailure)
