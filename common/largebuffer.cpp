@@ -14,8 +14,8 @@ namespace oboro {
 
 namespace {
 
-// From this size on a buffer gets its own mapping.
-constexpr size_t kMappedFrom = size_t(4) << 20;
+// From this size on a buffer gets its own mapping, of whole huge pages.
+constexpr size_t kMappedFrom = size_t(1) << 20;
 constexpr size_t kHugePage = size_t(2) << 20;
 
 } // namespace
@@ -26,12 +26,13 @@ LargeBuffer::LargeBuffer(size_t bytes)
         return;
 #ifdef OBORO_HUGE_PAGES
     if (bytes >= kMappedFrom) {
-        const size_t total = bytes + kHugePage;
+        const size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        const size_t total = whole + kHugePage;
         void* m = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED)
             return;
         const auto start = (reinterpret_cast<uintptr_t>(m) + kHugePage - 1) & ~(kHugePage - 1);
-        madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE); // only advice: failure is harmless
+        madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE); // only advice: failure is harmless
         mapping_ = m;
         mappingSize_ = total;
         data_ = reinterpret_cast<unsigned char*>(start);

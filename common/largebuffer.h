@@ -1,9 +1,10 @@
 #pragma once
 // Memory for the large pictures of the print sizes (a 7200 × 7200 picture is 207 MB) and
-// their encodings. Buffers of many megabytes get a mapping of their own, aligned to and
-// advised for transparent huge pages where the system has them: the first touch of
-// freshly mapped memory then costs one fault per 2 MB instead of one per 4 KB, which on
-// some machines is most of the time an export takes. Small buffers come from the heap.
+// their encodings. Buffers of a megabyte or more get a mapping of their own in whole huge
+// pages, aligned to and advised for transparent huge pages where the system has them:
+// the first touch of freshly mapped memory then costs one fault per 2 MB instead of one
+// per 4 KB, which on some machines is most of the time an export takes (and a good part
+// of a headless drawing's). Small buffers come from the heap.
 #include <QImage>
 
 #include <cstddef>
