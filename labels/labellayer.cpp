@@ -277,7 +277,7 @@ template <class Stamp> void addSpan(Stamp& s, int dy, int x0, int x1)
         s.right = std::max(s.right, x1);
         s.bottom = std::max(s.bottom, dy + 1);
     }
-    s.spans.push_back({static_cast<int16_t>(dy), static_cast<int16_t>(x0), static_cast<int16_t>(x1)});
+    s.spans.push_back({dy, x0, x1});
 }
 
 } // namespace

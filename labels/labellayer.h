@@ -80,7 +80,7 @@ private:
     // Runs of glyph pixels, each a row and columns [x0, x1), from the top-left corner of
     // the text's box, with their bounding box.
     struct Span {
-        int16_t dy, x0, x1;
+        int dy, x0, x1; // a text written whole may be wider than 16 bits hold
     };
     struct Stamp {
         int left = 0, top = 0, right = 0, bottom = 0; // exclusive right and bottom

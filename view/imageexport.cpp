@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #ifdef __SSE2__
