@@ -303,6 +303,16 @@ RenderArguments parseRenderArguments(const QStringList& args)
     return result;
 }
 
+namespace {
+
+// The options to draw, or the exit status to end with (kRenderOk after --help).
+struct PreparedRender {
+    std::optional<RenderOptions> options;
+    int status = kRenderOk;
+};
+
+// Parses the arguments, makes the paths absolute, checks the folder and the edition and
+// sets them as the program's.
 PreparedRender prepareRenderCommand(const QStringList& args, MessageSink& sink)
 {
     PreparedRender result;
@@ -362,12 +372,19 @@ int drawAndWriteRender(const RenderOptions& options, MessageSink& sink, const Re
     return kRenderOk;
 }
 
-int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw)
+} // namespace
+
+int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw, const RenderReady& ready)
 {
     // The edition is the command's while it runs, then given back.
     const QString editionBefore = mapDataEdition();
     const PreparedRender prepared = prepareRenderCommand(args, sink);
-    const int status = prepared.options ? drawAndWriteRender(*prepared.options, sink, draw) : prepared.status;
+    int status = prepared.status;
+    if (prepared.options) {
+        if (ready)
+            ready(*prepared.options);
+        status = drawAndWriteRender(*prepared.options, sink, draw);
+    }
     setMapDataEdition(editionBefore);
     return status;
 }
@@ -384,33 +401,29 @@ int renderCommandMain(int argc, char** argv, const QStringList& args)
     // The application would set the locale on its own while the map files are already
     // being read: it is set before any second thread exists.
     std::setlocale(LC_ALL, "");
-    const PreparedRender prepared = prepareRenderCommand(args, sink);
-    if (!prepared.options) {
-        std::fflush(stdout);
-        return prepared.status;
-    }
-    // The map files are read while the application, its fonts and the name lists start.
-    // The workspace is never taken down: the process ends as soon as the picture is
-    // written and every message told.
+    // Once the arguments are checked, the map files are read while the application, its
+    // fonts and the name lists start. The workspace and the application are never taken
+    // down: the process ends as soon as the picture is written and every message told.
     auto* workspace = new RenderWorkspace;
-    workspace->startReading(*prepared.options);
-
-    // No display is needed: text drawing only wants a GUI application. The minimal
-    // platform with the system's fonts draws the same pictures as the offscreen one and
-    // starts in half its time (no screens, no GL probing).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
-    // Scripts read the standard error stream: only the command's own messages and
-    // Qt's serious ones go there, not its notes about the desktop session.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    });
-    QGuiApplication app(argc, argv);
-    Canvas::installFontSubstitutions();
-    const int status = drawAndWriteRender(*prepared.options, sink, [workspace](const RenderOptions& o, MessageSink& s) {
-        return drawRenderPictureIn(o, s, *workspace);
-    });
+    std::optional<QGuiApplication> app;
+    const int status = runRenderCommand(
+        args, sink, [workspace](const RenderOptions& o, MessageSink& s) { return drawRenderPictureIn(o, s, *workspace); },
+        [&](const RenderOptions& options) {
+            workspace->startReading(options);
+            // No display is needed: text drawing only wants a GUI application. The
+            // minimal platform with the system's fonts draws the same pictures as the
+            // offscreen one and starts in half its time (no screens, no GL probing).
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+            // Scripts read the standard error stream: only the command's own messages and
+            // Qt's serious ones go there, not its notes about the desktop session.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            });
+            app.emplace(argc, argv);
+            Canvas::installFontSubstitutions();
+        });
     // The picture has been written and every message told: the process ends here rather
     // than taking the session, the application and its font caches down piece by piece.
     std::fflush(stdout);

@@ -134,20 +134,12 @@ std::optional<QImage> drawRenderPicture(const RenderOptions& options, MessageSin
 // The same drawing in a workspace the caller keeps (and may have started reading in).
 std::optional<QImage> drawRenderPictureIn(const RenderOptions& options, MessageSink& sink, RenderWorkspace& workspace);
 
+// Told the options once the arguments are checked, the paths made absolute and the
+// program folder and edition set, before the drawing (not after --help or a refusal).
+using RenderReady = std::function<void(const RenderOptions&)>;
 // Runs the command on the arguments after "render"; returns the exit status.
-int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw = drawRenderPicture);
-
-// The command's two halves, as runRenderCommand runs them one after the other.
-// The first parses the arguments, makes the paths absolute, checks the folder and the
-// edition and sets them as the program's. It returns the options to draw, or the exit
-// status to end with (kRenderOk after --help).
-struct PreparedRender {
-    std::optional<RenderOptions> options;
-    int status = kRenderOk;
-};
-PreparedRender prepareRenderCommand(const QStringList& args, MessageSink& sink);
-// The second draws the picture and writes it; returns the exit status.
-int drawAndWriteRender(const RenderOptions& options, MessageSink& sink, const RenderDrawer& draw);
+int runRenderCommand(const QStringList& args, MessageSink& sink, const RenderDrawer& draw = drawRenderPicture,
+                     const RenderReady& ready = {});
 
 // Entry from main() with the command's arguments (every argument but "render"). Sets up
 // a window-free application, prints the messages to standard error, each line with the

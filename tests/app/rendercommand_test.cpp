@@ -311,36 +311,44 @@ TEST(RenderCommand, DrawsTheBundledMapDataWithItsCredit)
 
 TEST(RenderCommand, MapFilesReadAheadDrawTheSamePicture)
 {
-    // The command starts reading the map files as soon as it knows the areas, before
-    // the application exists; the picture is the one a drawing that reads them itself
-    // draws, and the code list is read only for a paint.
+    // The command starts reading the map files as soon as its arguments are checked,
+    // before the application exists; the picture is the one a drawing that reads them
+    // itself draws, and the code list is read only for a paint.
     ProgramFolderGuard guard;
-    const QString editionBefore = mapDataEdition();
-    CollectingSink sink;
-    const PreparedRender prepared = prepareRenderCommand(
-        split("--areas 13,14 --size 1200 --out m.png --folder") << test::bundledDataDir(), sink);
-    ASSERT_TRUE(prepared.options) << prepared.status;
-    EXPECT_EQ(programFolder(), QFileInfo(test::bundledDataDir()).absoluteFilePath());
+    QTemporaryDir dir;
     RenderWorkspace ahead;
-    ahead.startReading(*prepared.options);
-    const std::optional<QImage> early = drawRenderPictureIn(*prepared.options, sink, ahead);
-    const std::optional<QImage> late = drawRenderPicture(*prepared.options, sink);
-    ASSERT_TRUE(early && late);
+    std::optional<RenderOptions> told;
+    std::optional<QImage> early;
+    const RenderDrawer draw = [&](const RenderOptions& o, MessageSink& s) {
+        early = drawRenderPictureIn(o, s, ahead);
+        return early;
+    };
+    const RenderReady ready = [&](const RenderOptions& o) {
+        told = o;
+        EXPECT_EQ(programFolder(), QFileInfo(test::bundledDataDir()).absoluteFilePath());
+        ahead.startReading(o);
+    };
+    CollectingSink sink;
+    const QString out = dir.path() + "/m.png";
+    ASSERT_EQ(runRenderCommand(split("--areas 13,14 --size 1200 --folder") << test::bundledDataDir() << "--out" << out,
+                               sink, draw, ready),
+              kRenderOk);
+    ASSERT_TRUE(told && early);
+    EXPECT_EQ(told->out, out);
+    const std::optional<QImage> late = drawRenderPicture(*told, sink);
+    ASSERT_TRUE(late);
     EXPECT_EQ(early->size(), QSize(1200, 1200));
     EXPECT_EQ(*early, *late);
+    EXPECT_EQ(QImageReader(out).read().convertToFormat(QImage::Format_RGB32), late->convertToFormat(QImage::Format_RGB32));
     ASSERT_TRUE(ahead.session);
     EXPECT_TRUE(ahead.session->store().municipalityCodes.empty());
     EXPECT_TRUE(sink.messages.empty()) << sink.messages[0].text;
-    setMapDataEdition(editionBefore);
 
-    // Help and refused arguments end before any reading.
-    CollectingSink helpSink;
-    const PreparedRender help = prepareRenderCommand(split("--help"), helpSink);
-    EXPECT_FALSE(help.options);
-    EXPECT_EQ(help.status, kRenderOk);
-    ASSERT_EQ(helpSink.messages.size(), 1u);
-    CollectingSink badSink;
-    const PreparedRender bad = prepareRenderCommand(split("--areas 99 --out m.png"), badSink);
-    EXPECT_FALSE(bad.options);
-    EXPECT_EQ(bad.status, kRenderBadArguments);
+    // Help and refused arguments end before anything is read or drawn.
+    for (const char* args : {"--help", "--areas 99 --out m.png"}) {
+        bool readied = false;
+        CollectingSink other;
+        runRenderCommand(split(args), other, draw, [&](const RenderOptions&) { readied = true; });
+        EXPECT_FALSE(readied) << args;
+    }
 }
