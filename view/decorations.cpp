@@ -354,9 +354,10 @@ void DrawCentreCross(const RenderContext& ctx)
 
 namespace {
 
-// A credit on its line (0 first) at the top left of the map.
+// The size of the credits' letters.
 int creditFontSize(const ViewState& v) { return std::max(v.sizeFactor * 8 / std::max(v.reductionDivisor, 1), 8); }
 
+// A credit on its line (0 first) at the top left of the map.
 void drawCreditLine(const RenderContext& ctx, const std::string& text, int line)
 {
     if (text.empty())
