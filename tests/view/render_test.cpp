@@ -545,3 +545,35 @@ TEST(DrawMap, RefusedRangeKeepsThePicture)
 }
 
 } // namespace
+
+TEST(DrawMap, TheCreditIsLaidOutAheadAndKeptBeforeItsLayerWritesIt)
+{
+    // The texts the layers announce are laid out on a second thread from the start of the
+    // drawing and kept before the first layer that writes them. Without the announcement
+    // the layer meets the text unkept and lays it out itself.
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced);
+        const std::string credit = announced ? "先に並べる出典（描画の試験）" : "その場で並べる出典（描画の試験）";
+        const Canvas::FontChoice font{8, {}, false}; // the credit's size at 600 pixels
+        Pipeline p;
+        p.sw.approvalNotice = true;
+        ASSERT_FALSE(Canvas::keepsText(font, credit));
+        RenderHooks h;
+        if (announced)
+            h.textsAhead = [&](const RenderContext&) { return std::vector<TextsAhead>{TextsAhead{font, {credit}}}; };
+        bool keptWhenWritten = false;
+        h.approvalNotice = [&](const RenderContext& c) {
+            keptWhenWritten = Canvas::keepsText(font, credit);
+            c.canvas.setFont(font.size, kBlack);
+            c.canvas.textOut(5, 5, credit);
+        };
+        ASSERT_TRUE(p.draw(h).drawn);
+        EXPECT_EQ(keptWhenWritten, announced);
+        EXPECT_TRUE(Canvas::keepsText(font, credit));
+        int ink = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x)
+                ink += p.canvas.pixel(x, y) == kBlack;
+        EXPECT_GT(ink, 50);
+    }
+}
